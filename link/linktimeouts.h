@@ -1,0 +1,10 @@
+#pragma once
+
+// The link's waits in milliseconds. Production uses these values; tests may shorten them.
+struct LinkTimeouts {
+    int firstReplyMs = 1000;   // first wait for a reply byte
+    int laterReplyMs = 2000;   // each later wait of the same exchange
+    int handshakeMs = 2000;    // mode handshake deadline
+    int plsReadyMs = 3000;     // PLS ready wait after a write
+    int pauseMs = 100;         // short pauses between PLS steps
+};

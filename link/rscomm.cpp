@@ -1,0 +1,227 @@
+#include "link/rscomm.h"
+
+#include "platform/clock.h"
+#include "platform/errorbox.h"
+#include "platform/fieldreader.h"
+#include "platform/installfolder.h"
+#include "platform/messageboxes.h"
+#include "platform/numerictext.h"
+#include "platform/serialport.h"
+#include "platform/textfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString kCommErrorTitle = QStringLiteral("WARNING - Communication Error!");
+// This box alone separates its lines with a carriage return only.
+const QString kCommErrorText = QStringLiteral(
+    "Cannot Communicate with Target Board.\rVerify RS-232 Cable is Connected Between\rCOMM Port and PROG Port.");
+const QString kModeErrorText = QStringLiteral("Cannot Set PLC Mode Within Target Board.");
+const QString kDefaultSpeed = QStringLiteral("9600");
+constexpr int kMinPort = 1;
+constexpr int kMaxPort = 99;
+
+}  // namespace
+
+RSComm::RSComm(Clock& clock, MessageBoxes& boxes, const InstallFolder& folder, LinkTimeouts timeouts)
+    : clock_(clock), boxes_(boxes), folder_(folder), timeouts_(timeouts)
+{
+}
+
+QString RSComm::GetCommSettingsFile() const
+{
+    return folder_.Path(QStringLiteral("Support/RSPort.cfg"));
+}
+
+QString RSComm::CommSettingsFile() const
+{
+    return GetCommSettingsFile();
+}
+
+void RSComm::InitializeRSComm(SerialPort& CommObj)
+{
+    int port = kMinPort;
+    QString speed = kDefaultSpeed;
+    for (;;) {
+        const QString path = GetCommSettingsFile();
+        FileResult result;
+        if (QFileInfo::exists(path)) {
+            QByteArray bytes;
+            result = TextFile::ReadBytes(path, &bytes);
+            if (result.ok && bytes.trimmed().isEmpty()) {
+                port = kMinPort;
+                speed = kDefaultSpeed;
+                result = TextFile::WriteLines(path, {QStringLiteral("%1,%2").arg(port).arg(speed)});
+            } else if (result.ok) {
+                FieldReader fields(QString::fromLatin1(bytes));
+                port = static_cast<int>(qBound<double>(kMinPort, NumericText::LeadingNumber(fields.Next()), kMaxPort));
+                const double baud = NumericText::LeadingNumber(fields.Next());
+                speed = baud == 19200 ? QStringLiteral("19200") : kDefaultSpeed;
+            }
+        } else {
+            port = kMinPort;
+            speed = kDefaultSpeed;
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            result = TextFile::WriteLines(path, {QStringLiteral("%1,%2").arg(port).arg(speed)});
+        }
+        if (result.ok)
+            break;
+        TextFile::WriteLines(path, {QStringLiteral("%1,%2").arg(port).arg(speed)});
+        const BoxAnswer answer = ErrorBox::Show(boxes_, QStringLiteral("RSComm InitializeRSComm"), result.errorNumber,
+                                                result.description, BoxIcon::Critical, BoxButtons::RetryCancel);
+        if (answer != BoxAnswer::Retry) {
+            OnlineMode = false;
+            PortError = true;
+            return;
+        }
+    }
+    if (CommObj.IsOpen())
+        CommObj.Close();
+    CommObj.Configure(port, speed + QStringLiteral(",n,8,1"));
+    port_ = &CommObj;
+    PortError = false;
+}
+
+void RSComm::OpenRSComm(SerialPort& CommObj)
+{
+    const Operation op(*this);
+    if (op.Refused())
+        return;
+    InitializeRSComm(CommObj);
+    if (PortError)
+        return;
+    const PortStatus status = port_->Open();
+    if (!status.ok) {
+        boxes_.Show(QStringLiteral("Comm Port Error"),
+                    QStringLiteral("Error Number = %1\r\nError Source = %2\r\n\r\n%3")
+                        .arg(status.errorNumber)
+                        .arg(status.source, status.description),
+                    BoxIcon::Critical, BoxButtons::Ok);
+        CommError = true;
+        OnlineMode = false;
+        PortError = true;
+        return;
+    }
+    port_->DiscardInput();
+    PLCMode = 0;
+    CommError = false;
+    SendByte(kAttention, false, false);
+    OnlineMode = !CommError;
+}
+
+void RSComm::CloseRSComm()
+{
+    const Operation op(*this);
+    if (op.Refused())
+        return;
+    Close();
+}
+
+void RSComm::Close()
+{
+    if (port_ && port_->IsOpen()) {
+        if (!CommError)
+            SendByte(kAttention, false, false);
+        port_->Close();
+    }
+    PLCMode = 0;
+    OnlineMode = false;
+}
+
+RSComm::Reply RSComm::SendByte(int byte, bool noReply, bool flushFirst)
+{
+    Reply reply;
+    if (CommError)
+        return reply;
+    if (!port_ || !port_->IsOpen()) {
+        PLCMode = 0;
+        CommError = true;
+        return reply;
+    }
+    if (flushFirst)
+        port_->DiscardInput();
+    port_->WriteByte(static_cast<std::uint8_t>(byte));
+    CommErrorAlert = false;
+    if (noReply) {
+        reply.value = 0;
+        return reply;
+    }
+
+    qint64 deadline = clock_.NowMs() + timeouts_.firstReplyMs;
+    int tries = 0;
+    bool resent = false;
+    for (;;) {
+        const qint64 left = deadline - clock_.NowMs();
+        if (left > 0 ? port_->WaitForByte(static_cast<int>(left)) : port_->BytesWaiting() > 0) {
+            reply.value = port_->ReadByte();
+            // Only a byte other than the attention byte can be mistaken for an answer to 0xFF.
+            reply.resynced = resent && byte != kAttention;
+            CommErrorAlert = false;
+            CommError = false;  // set only when a reply arrives after Retry in the box
+            return reply;
+        }
+        if (clock_.NowMs() < deadline)
+            continue;
+        PLCMode = 0;
+        CommError = true;
+        CommErrorAlert = true;
+        deadline = clock_.NowMs() + timeouts_.laterReplyMs;
+        ++tries;
+        if (tries < 3) {
+            CommError = false;
+            port_->DiscardInput();
+            port_->WriteByte(kAttention);
+            CommErrorAlert = false;
+            resent = true;
+            continue;
+        }
+        const BoxAnswer answer = boxes_.Show(kCommErrorTitle, kCommErrorText, BoxIcon::Critical, BoxButtons::RetryCancel);
+        if (answer != BoxAnswer::Retry) {
+            CommError = true;
+            reply.value = kNoReply;
+            return reply;
+        }
+        tries = 0;
+    }
+}
+
+bool RSComm::SetPLCMode(int mode, int modeByte)
+{
+    PLCMode = 0;
+    bool success = false;
+    qint64 deadline = clock_.NowMs() + timeouts_.handshakeMs;
+    while (PLCMode != mode) {
+        if (clock_.NowMs() >= deadline) {
+            const BoxAnswer answer = boxes_.Show(kCommErrorTitle, kModeErrorText, BoxIcon::Critical, BoxButtons::RetryCancel);
+            if (answer != BoxAnswer::Retry) {
+                success = false;
+                CommError = true;
+                OnlineMode = false;
+                Close();
+                break;
+            }
+            deadline = clock_.NowMs() + timeouts_.handshakeMs;
+        }
+        const Reply attention = SendByte(kAttention, false, true);
+        if (attention.None()) {
+            success = false;
+            break;
+        }
+        if (attention.value != kAcknowledge)
+            continue;
+        const Reply answer = SendByte(modeByte, false, false);
+        if (answer.None()) {
+            success = false;
+            break;
+        }
+        if (answer.Is(kAcknowledge)) {
+            success = true;
+            PLCMode = mode;
+        } else {
+            PLCMode = 0;
+        }
+    }
+    return success;
+}

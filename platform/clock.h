@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QTime>
+#include <QtGlobal>
+
+// Time for the link's time-outs (monotonic, never jumps) and the time of day for what the user sees.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual qint64 NowMs() const = 0;
+    virtual QTime TimeOfDay() const = 0;
+};

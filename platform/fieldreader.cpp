@@ -1,0 +1,71 @@
+#include "platform/fieldreader.h"
+
+namespace {
+
+bool IsBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+bool IsLineEnd(QChar c)
+{
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+}  // namespace
+
+FieldReader::FieldReader(QString text) : text_(std::move(text))
+{
+}
+
+void FieldReader::SkipBlanks()
+{
+    while (pos_ < text_.size() && IsBlank(text_[pos_]))
+        ++pos_;
+}
+
+bool FieldReader::AtEnd() const
+{
+    qsizetype p = pos_;
+    while (p < text_.size() && (IsBlank(text_[p]) || IsLineEnd(text_[p])))
+        ++p;
+    return p >= text_.size();
+}
+
+QString FieldReader::Next()
+{
+    // A field never starts on a line end left over from the previous one.
+    while (pos_ < text_.size() && (IsBlank(text_[pos_]) || IsLineEnd(text_[pos_])))
+        ++pos_;
+    QString field;
+    if (pos_ < text_.size() && text_[pos_] == QLatin1Char('"')) {
+        ++pos_;
+        while (pos_ < text_.size() && text_[pos_] != QLatin1Char('"'))
+            field += text_[pos_++];
+        ++pos_;  // the closing quote; anything after it up to the separator is dropped
+        while (pos_ < text_.size() && text_[pos_] != QLatin1Char(',') && !IsLineEnd(text_[pos_]))
+            ++pos_;
+    } else {
+        while (pos_ < text_.size() && text_[pos_] != QLatin1Char(',') && !IsLineEnd(text_[pos_]))
+            field += text_[pos_++];
+        while (!field.isEmpty() && IsBlank(field.back()))
+            field.chop(1);
+    }
+    if (pos_ < text_.size() && text_[pos_] == QLatin1Char(','))
+        ++pos_;
+    else if (pos_ < text_.size() && IsLineEnd(text_[pos_])) {
+        if (text_[pos_] == QLatin1Char('\r') && pos_ + 1 < text_.size() && text_[pos_ + 1] == QLatin1Char('\n'))
+            ++pos_;
+        ++pos_;
+    }
+    return field;
+}
+
+QStringList FieldReader::Split(const QString& line)
+{
+    QStringList fields;
+    FieldReader reader(line);
+    while (!reader.AtEnd())
+        fields << reader.Next();
+    return fields;
+}

@@ -1,0 +1,142 @@
+#include "platform/numerictext.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool IsBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+qint64 Grow(qint64 value, int base, int digit)
+{
+    if (value > (NumericText::kMaxMagnitude - digit) / base)
+        return NumericText::kMaxMagnitude;
+    return value * base + digit;
+}
+
+int DigitValue(QChar c, int base)
+{
+    int v = -1;
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        v = u - '0';
+    else if (u >= 'a' && u <= 'f')
+        v = u - 'a' + 10;
+    else if (u >= 'A' && u <= 'F')
+        v = u - 'A' + 10;
+    return v < base ? v : -1;
+}
+
+qint64 LeadingInBase(const QString& text, int base)
+{
+    qint64 value = 0;
+    for (QChar c : text) {
+        const int d = DigitValue(c, base);
+        if (d < 0)
+            break;
+        value = Grow(value, base, d);
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<qint64> NumericText::LeadingDigits(const QString& text, qsizetype from, qsizetype* next)
+{
+    qsizetype i = from;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    const qsizetype first = i;
+    qint64 value = 0;
+    while (i < text.size() && DigitValue(text[i], 10) >= 0) {
+        value = Grow(value, 10, DigitValue(text[i], 10));
+        ++i;
+    }
+    if (next)
+        *next = i;
+    if (i == first)
+        return std::nullopt;
+    return value;
+}
+
+double NumericText::LeadingNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^[ \\t]*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch())
+        return 0.0;
+    const double value = m.captured(1).toDouble();
+    if (!std::isfinite(value))
+        return 0.0;
+    return std::clamp(value, -1e15, 1e15);
+}
+
+bool NumericText::IsNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^[ \\t]*[+-]?(\\d+\\.?\\d*|\\.\\d+)[ \\t]*$"));
+    return number.match(text).hasMatch();
+}
+
+bool NumericText::IsWholeNumber(const QString& text)
+{
+    static const QRegularExpression whole(QStringLiteral("^[ \\t]*[+-]?\\d+[ \\t]*$"));
+    return whole.match(text).hasMatch();
+}
+
+qint64 NumericText::LeadingHex(const QString& text)
+{
+    return LeadingInBase(text, 16);
+}
+
+QString NumericText::Hex(qint64 value, int minDigits)
+{
+    const quint64 bits = value < 0 ? static_cast<quint64>(value) & 0xFFFFu : static_cast<quint64>(value);
+    return QString::number(bits, 16).toUpper().rightJustified(minDigits, QLatin1Char('0'));
+}
+
+QString NumericText::MarkHexToHex(const QString& markHex)
+{
+    static const QString marks = QStringLiteral(":;<=>?");
+    QString hex = markHex;
+    for (QChar& c : hex) {
+        const qsizetype k = marks.indexOf(c);
+        if (k >= 0)
+            c = QLatin1Char(static_cast<char>('A' + k));
+    }
+    return hex;
+}
+
+QString NumericText::HexToMarkHex(const QString& hex)
+{
+    static const QString marks = QStringLiteral(":;<=>?");
+    QString mark = hex;
+    for (QChar& c : mark) {
+        const char16_t u = c.toUpper().unicode();
+        if (u >= 'A' && u <= 'F')
+            c = marks[u - 'A'];
+    }
+    return mark;
+}
+
+QString NumericText::Octal(qint64 value)
+{
+    return value < 0 ? QLatin1Char('-') + QString::number(-value, 8) : QString::number(value, 8);
+}
+
+qint64 NumericText::LeadingOctal(const QString& text)
+{
+    return LeadingInBase(text.trimmed(), 8);
+}
+
+QString NumericText::ZeroPad(qint64 value, int width)
+{
+    const QString magnitude = QString::number(value < 0 ? -value : value);
+    if (value < 0)
+        return QLatin1Char('-') + magnitude.rightJustified(width - 1, QLatin1Char('0'));
+    return magnitude.rightJustified(width, QLatin1Char('0'));
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/messageboxes.h"
+
+class QWidget;
+
+class QtMessageBoxes : public MessageBoxes {
+public:
+    explicit QtMessageBoxes(QWidget* parent = nullptr) : parent_(parent) {}
+    void SetParent(QWidget* parent) { parent_ = parent; }
+    BoxAnswer Show(const QString& title, const QString& text, BoxIcon icon, BoxButtons buttons) override;
+
+    // What the box displays: line breaks of any kind become one line break, other control characters go.
+    static QString DisplayText(const QString& text);
+
+private:
+    QWidget* parent_;
+};

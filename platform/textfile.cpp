@@ -1,0 +1,87 @@
+#include "platform/textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+FileResult Failed(const QFileDevice& file)
+{
+    FileResult result;
+    result.ok = false;
+    result.errorNumber = static_cast<int>(file.error());
+    if (result.errorNumber == 0)
+        result.errorNumber = static_cast<int>(QFileDevice::UnspecifiedError);
+    result.description = file.errorString();
+    return result;
+}
+
+}  // namespace
+
+FileResult TextFile::ReadBytes(const QString& path, QByteArray* bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Failed(file);
+    *bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Failed(file);
+    return {};
+}
+
+QStringList TextFile::SplitLines(const QByteArray& bytes)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        lines << QString::fromLatin1(bytes.constData() + start, i - start);
+        if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines << QString::fromLatin1(bytes.constData() + start, n - start);
+    return lines;
+}
+
+FileResult TextFile::ReadLines(const QString& path, QStringList* lines)
+{
+    QByteArray bytes;
+    const FileResult result = ReadBytes(path, &bytes);
+    if (result.ok)
+        *lines = SplitLines(bytes);
+    return result;
+}
+
+FileResult TextFile::WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    // Some folders (read-only parents of writable files) refuse the temporary file; writing
+    // in place is then the only way, and is what the user would expect.
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
+        return Failed(file);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return Failed(file);
+    }
+    if (!file.commit())
+        return Failed(file);
+    return {};
+}
+
+FileResult TextFile::WriteLines(const QString& path, const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += line.toLatin1();
+        bytes += "\r\n";
+    }
+    return WriteBytes(path, bytes);
+}

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds and starts Quorvia. With --sim, a simulated board is started first and linked as the
+# configured comm port, so that the program can be tried without hardware.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+build="$here/build"
+sim=0
+for arg in "$@"; do
+  case "$arg" in
+    --sim) sim=1 ;;
+    -h|--help) echo "usage: ./run.sh [--sim]"; exit 0 ;;
+    *) echo "unknown option: $arg (usage: ./run.sh [--sim])" >&2; exit 2 ;;
+  esac
+done
+
+"$here/scripts/setup.sh" "$build"
+app="$build/shell/quorvia"
+install_dir=$(dirname "$app")
+
+if [ "$sim" -eq 1 ]; then
+  port=1
+  cfg=$(find "$install_dir" -maxdepth 2 -ipath "*/support/rsport.cfg" 2>/dev/null | head -n 1)
+  if [ -n "$cfg" ]; then
+    p=$(head -n 1 "$cfg" | cut -d, -f1 | tr -dc '0-9')
+    [ -n "$p" ] && [ "$p" -ge 1 ] && [ "$p" -le 99 ] && port=$p
+  fi
+  mkdir -p "$install_dir/support"
+  out=$(mktemp)
+  "$build/tools/boardsim/boardsim" --link "$install_dir/support/COM$port" >"$out" &
+  sim_pid=$!
+  trap 'kill $sim_pid 2>/dev/null || true; rm -f "$out"' EXIT
+  for _ in $(seq 50); do [ -s "$out" ] && break; sleep 0.1; done
+  device=$(head -n 1 "$out")
+  [ -n "$device" ] || { echo "The simulated board did not start." >&2; exit 1; }
+  echo "Simulated board on $device, linked as COM$port"
+fi
+
+"$app"

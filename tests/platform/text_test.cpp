@@ -1,0 +1,146 @@
+// Field reading, number texts and text files.
+#include "platform/fieldreader.h"
+#include "platform/numerictext.h"
+#include "platform/qtmessageboxes.h"
+#include "platform/textfile.h"
+#include "tests/support/tempinstall.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FieldReader, SplitsLikeTheSystemsTextFiles)
+{
+    const struct {
+        const char* line;
+        QStringList fields;
+    } cases[] = {
+        {"1,9600", {"1", "9600"}},
+        {"  4 , 19200 ", {"4", "19200"}},
+        {"\t5\t,\t19200", {"5", "19200"}},
+        {"02,\"Input, Output\"", {"02", "Input, Output"}},
+        {"\"a\" junk,b", {"a", "b"}},
+        {"a,,b", {"a", "", "b"}},
+        {"\"unterminated", {"unterminated"}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FieldReader::Split(QString::fromLatin1(c.line)), c.fields) << c.line;
+}
+
+TEST(FieldReader, ReadsOnAcrossLines)
+{
+    FieldReader reader(QStringLiteral("a,b\r\nc\rd\n"));
+    QStringList fields;
+    while (!reader.AtEnd())
+        fields << reader.Next();
+    EXPECT_EQ(fields, (QStringList{"a", "b", "c", "d"}));
+}
+
+TEST(NumericText, LeadingDigits)
+{
+    const struct {
+        const char* text;
+        std::optional<qint64> value;
+    } cases[] = {
+        {"100", 100}, {" 100", 100}, {"12abc", 12}, {"1E3", 1}, {"-5", std::nullopt},
+        {"", std::nullopt}, {"abc", std::nullopt}, {"99999999999999999999999", NumericText::kMaxMagnitude},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NumericText::LeadingDigits(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST(NumericText, NumbersAndWholeNumbers)
+{
+    const struct {
+        const char* text;
+        double leading;
+        bool number;
+        bool whole;
+    } cases[] = {
+        {"12", 12, true, true},   {" -3 ", -3, true, true}, {"2.5", 2.5, true, false}, {".5", 0.5, true, false},
+        {"1e3", 1000, false, false}, {"12ab", 12, false, false}, {"", 0, false, false}, {"+", 0, false, false},
+        {"1e999", 0, false, false},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_DOUBLE_EQ(NumericText::LeadingNumber(text), c.leading) << c.text;
+        EXPECT_EQ(NumericText::IsNumber(text), c.number) << c.text;
+        EXPECT_EQ(NumericText::IsWholeNumber(text), c.whole) << c.text;
+    }
+}
+
+TEST(NumericText, HexMarkHexOctalAndPadding)
+{
+    EXPECT_EQ(NumericText::LeadingHex(QStringLiteral("1Fz")), 31);
+    EXPECT_EQ(NumericText::LeadingHex(QStringLiteral("")), 0);
+    EXPECT_EQ(NumericText::Hex(5, 2), QStringLiteral("05"));
+    EXPECT_EQ(NumericText::Hex(26, 2), QStringLiteral("1A"));
+    EXPECT_EQ(NumericText::Hex(-1, 2), QStringLiteral("FFFF"));
+    EXPECT_EQ(NumericText::HexToMarkHex(QStringLiteral("1AfF09")), QStringLiteral("1:??09"));
+    EXPECT_EQ(NumericText::MarkHexToHex(QStringLiteral("1:??09")), QStringLiteral("1AFF09"));
+    for (int v : {0, 7, 8, 63, 511}) {
+        EXPECT_EQ(NumericText::LeadingOctal(NumericText::Octal(v)), v);
+    }
+    EXPECT_EQ(NumericText::Octal(8), QStringLiteral("10"));
+    EXPECT_EQ(NumericText::ZeroPad(5, 3), QStringLiteral("005"));
+    EXPECT_EQ(NumericText::ZeroPad(-5, 3), QStringLiteral("-05"));
+    EXPECT_EQ(NumericText::ZeroPad(1234, 3), QStringLiteral("1234"));
+}
+
+TEST(TextFile, LinesAcceptEveryLineEndAndAreWrittenWithCrLf)
+{
+    EXPECT_EQ(TextFile::SplitLines("a\r\nb\nc\rd"), (QStringList{"a", "b", "c", "d"}));
+    EXPECT_EQ(TextFile::SplitLines("a\r\n\r\n"), (QStringList{"a", ""}));
+    EXPECT_EQ(TextFile::SplitLines("\xe9t\xe9"), (QStringList{QStringLiteral("\u00e9t\u00e9")}));
+
+    TempInstall install;
+    const QString path = install.PathOf(QStringLiteral("f.txt"));
+    ASSERT_TRUE(TextFile::WriteLines(path, {QStringLiteral("\u00e9"), QStringLiteral("x")}).ok);
+    EXPECT_EQ(install.Read(QStringLiteral("f.txt")), QByteArray("\xe9\r\nx\r\n"));
+}
+
+TEST(TextFile, AFailedWriteLeavesTheOldFile)
+{
+    TempInstall install;
+    install.Write(QStringLiteral("keep.txt"), "old");
+    const FileResult bad = TextFile::WriteLines(install.PathOf(QStringLiteral("missing/dir/f.txt")), {"x"});
+    EXPECT_FALSE(bad.ok);
+    EXPECT_NE(bad.errorNumber, 0);
+    EXPECT_FALSE(bad.description.isEmpty());
+    QByteArray bytes;
+    EXPECT_FALSE(TextFile::ReadBytes(install.PathOf(QStringLiteral("nothing.txt")), &bytes).ok);
+    EXPECT_EQ(install.Read(QStringLiteral("keep.txt")), QByteArray("old"));
+}
+
+TEST(InstallFolder, FindsNamesWhateverTheirCase)
+{
+    TempInstall install;
+    install.Write(QStringLiteral("support/FaultErrCodes.TXT"), "x");
+    const InstallFolder& folder = install.Folder();
+    EXPECT_EQ(folder.Path(QStringLiteral("Support\\faulterrcodes.txt")),
+              install.PathOf(QStringLiteral("support/FaultErrCodes.TXT")));
+    // Names that do not exist keep the spelling asked for.
+    EXPECT_EQ(folder.Path(QStringLiteral("Support/RSPort.cfg")), install.PathOf(QStringLiteral("support/RSPort.cfg")));
+    EXPECT_EQ(folder.Path(QStringLiteral("Help/x.hlp")), install.PathOf(QStringLiteral("Help/x.hlp")));
+}
+
+TEST(InstallFolder, PortNumbersMapToDevices)
+{
+    TempInstall install;
+    EXPECT_EQ(install.Folder().DeviceForPort(1), QStringLiteral("/dev/ttyS0"));
+    EXPECT_EQ(install.Folder().DeviceForPort(12), QStringLiteral("/dev/ttyS11"));
+    install.Write(QStringLiteral("support/.keep"), "");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/pts/99"), install.PathOf(QStringLiteral("support/COM3"))));
+    EXPECT_EQ(install.Folder().DeviceForPort(3), QStringLiteral("/dev/pts/99"));
+}
+
+TEST(MessageBoxText, ShowsLineBreaksAndNoControlCharacters)
+{
+    EXPECT_EQ(QtMessageBoxes::DisplayText(QStringLiteral("a\rb\r\nc\nd")), QStringLiteral("a\nb\nc\nd"));
+    EXPECT_EQ(QtMessageBoxes::DisplayText(QString::fromLatin1("x\0y\x07z", 5)), QStringLiteral("xyz"));
+    EXPECT_EQ(QtMessageBoxes::DisplayText(QStringLiteral("<b>bold</b>")), QStringLiteral("<b>bold</b>"));
+}
+
+}  // namespace

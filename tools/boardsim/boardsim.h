@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace boardsim {
+
+// What the simulated board does wrong or slowly, for tests and trials.
+// Byte indexes count the bytes received from the host since the last ResetCounters(), from 0.
+struct Switches {
+    long silenceFromByte = -1;   // no reply to this byte nor to any later one
+    long wrongEchoAtByte = -1;   // the reply to this byte is altered (bits flipped)
+    long refuseModeAtByte = -1;  // a mode byte at this index is answered with 0x00, mode not entered
+    int replyDelayMs = 0;        // extra delay before every reply
+    int baud = 0;                // wire time: ten bit times per byte each way; 0 = instant
+};
+
+struct LogEntry {
+    bool fromHost;  // true: the host sent it; false: the board replied with it
+    std::uint8_t byte;
+};
+
+// A board on a pseudo-terminal, answered from its own thread.
+class BoardSim {
+public:
+    BoardSim();
+    ~BoardSim();
+    BoardSim(const BoardSim&) = delete;
+    BoardSim& operator=(const BoardSim&) = delete;
+
+    bool Start(std::string* error = nullptr);  // opens the pty and starts answering
+    void Stop();
+    std::string DevicePath() const;            // the slave side, e.g. /dev/pts/7; empty while stopped
+    bool MakeLink(const std::string& linkPath, std::string* error = nullptr);  // symlink to DevicePath()
+    // Links made by MakeLink follow the board to its new pty on a restart and are removed
+    // when the board is destroyed.
+
+    void SetSwitches(const Switches& switches);
+    Switches GetSwitches() const;
+    void ResetCounters();                      // byte index back to 0
+
+    std::uint8_t Peek(int address) const;
+    void Poke(int address, std::uint8_t value);
+    // Raw bytes from address 0; memory past the image keeps its content. At most 64 KiB.
+    bool LoadImage(const std::string& path, std::string* error = nullptr);
+
+    std::vector<LogEntry> Log() const;
+    std::vector<std::uint8_t> HostBytes() const;  // the host's bytes of the log, in order
+    void ClearLog();
+
+    // Called on the board's thread for every byte as it is logged, e.g. to trace live.
+    void SetByteWatcher(std::function<void(const LogEntry&)> watcher);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Board registers that the link reads.
+constexpr int kFaultCodeAddress = 8176;
+constexpr int kFirmwareRevAddress = 8159;
+
+}  // namespace boardsim
