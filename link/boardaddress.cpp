@@ -9,6 +9,20 @@ constexpr int kFallbackByte = 32; // what an unreadable address text names
 
 }  // namespace
 
+BoardAddress::Number BoardAddress::NumberAfterLetter(const QString& text)
+{
+    Number n;
+    if (text.isEmpty())
+        return n;
+    const QString part = text.contains(QLatin1Char('.')) ? text.mid(1, qMax<qsizetype>(0, text.size() - 3)) : text.mid(1);
+    qsizetype end = 0;
+    const auto digits = NumericText::LeadingDigits(part, 0, &end);
+    n.value = digits.value_or(0);
+    n.hasDigits = digits.has_value();
+    n.wholeText = n.hasDigits && end == part.size();
+    return n;
+}
+
 BoardAddress BoardAddress::Parse(const QString& text)
 {
     BoardAddress a;
@@ -30,25 +44,22 @@ BoardAddress BoardAddress::Parse(const QString& text)
 
     if (text.contains(QLatin1Char('.'))) {
         a.bitFlag = true;
-        const QString middle = text.mid(1, qMax<qsizetype>(0, text.size() - 3));
-        qsizetype end = 0;
-        const auto number = NumericText::LeadingDigits(middle, 0, &end);
-        a.byteAddress = number.value_or(0);
+        const Number number = NumberAfterLetter(text);
+        a.byteAddress = number.value;
         const bool digitBit = last >= QLatin1Char('0') && last <= QLatin1Char('7');
         a.bitMask = digitBit ? 1 << (last.unicode() - '0') : 1;
-        a.understood = number.has_value() && end == middle.size() && digitBit
-            && text[text.size() - 2] == QLatin1Char('.');
+        a.understood = number.wholeText && digitBit && text.size() >= 2 && text[text.size() - 2] == QLatin1Char('.');
         return a;
     }
 
     if (first == QLatin1Char('B') || first == QLatin1Char('W') || first == QLatin1Char('D')) {
         a.width = first;
-        a.byteAddress = NumericText::LeadingDigits(text, 1).value_or(0);
+        a.byteAddress = NumberAfterLetter(text).value;
         return a;
     }
 
     if (first == QLatin1Char('F')) {
-        const qint64 n = NumericText::LeadingDigits(text, 1).value_or(0);
+        const qint64 n = NumberAfterLetter(text).value;
         a.bitFlag = true;
         a.byteAddress = kFlagBase + n / 8;
         a.bitMask = 1 << (n % 8);

@@ -15,4 +15,15 @@ struct BoardAddress {
     bool InRange() const { return byteAddress >= 0 && byteAddress + ByteCount() - 1 <= 0xFFFF; }
 
     static BoardAddress Parse(const QString& text);
+
+    // The number after an address's letter, read the same way wherever an address is checked,
+    // mapped or read: for a text holding "." the characters between the letter and the last two
+    // (the bit part is not part of it), else everything after the letter; blanks first, then
+    // decimal digits up to the first other character. No digits give 0.
+    struct Number {
+        qint64 value = 0;
+        bool hasDigits = false;
+        bool wholeText = false;  // the part held the digits and nothing else
+    };
+    static Number NumberAfterLetter(const QString& text);
 };

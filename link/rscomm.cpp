@@ -14,7 +14,6 @@
 
 namespace {
 
-const QString kCommErrorTitle = QStringLiteral("WARNING - Communication Error!");
 // This box alone separates its lines with a carriage return only.
 const QString kCommErrorText = QStringLiteral(
     "Cannot Communicate with Target Board.\rVerify RS-232 Cable is Connected Between\rCOMM Port and PROG Port.");

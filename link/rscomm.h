@@ -2,7 +2,9 @@
 
 #include "link/boardaddress.h"
 #include "link/linktimeouts.h"
+#include "link/programfiles.h"
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -10,9 +12,10 @@ class Clock;
 class InstallFolder;
 class MessageBoxes;
 class SerialPort;
+struct CodeRecord;
 
 // The one link to the target board: byte exchange with time-outs and re-sends, the mode handshake,
-// board variables by address text, and the fault code with its text.
+// board variables by address text, the fault code with its text, and the PLS command set.
 class RSComm {
 public:
     static constexpr int kAttention = 0xFF;
@@ -28,6 +31,9 @@ public:
     bool CommError = false;
     bool CommErrorAlert = false;
     qint16 TargetboardType = 0;
+    // Set by the shell for an upload and by the link while it loads a program: the poll leaves the board alone.
+    bool InUploadMode = false;
+    bool InProgramMode = false;
 
     void OpenRSComm(SerialPort& CommObj);
     void CloseRSComm();
@@ -39,6 +45,47 @@ public:
     int FaultCode();
     QString FaultDescription(int FltCode);
     int FirmwareRev();
+
+    // PLS boards. The parameter reads give the value with a leading blank (" 360"), or "-9999"
+    // when the read failed. Arguments out of range (a channel or configuration value outside
+    // 0-255, any other value outside 0-65535) fail the command before a byte is sent.
+    static constexpr int kPlsConfigValues = 24;      // taken by PLSConfigDownload
+    static constexpr int kPlsConfigReadValues = 19;  // given by PLSConfigUpload
+    QString PLSScaleFactor();
+    QString PLSOffset();
+    QString PLSPos();
+    QString PLSRpm();
+    bool SingleSetpoint(int Chan, int OnSetpoint, int OffSetpoint, bool ClearChan = false);
+    bool PulseTrain(int Chan, int ON_Division, int OFF_Division, int START_Division);
+    bool ClearPLSChan(int Chan);
+    // One step through the channel's switching points; the step is in ChannelRecallState and ChannelRecallPos.
+    bool RecallChannel(int Chan);
+    int ChannelRecallState() const { return recallState_; }
+    int ChannelRecallPos() const { return recallPos_; }
+    // Changes the board's offset so that the present position reads as Position.
+    bool SetPLSOffset(int Position);
+    bool PLSConfigDownload(const QList<int>& CfgParam, int ScaleFactor);
+    // The configuration as last read, whether this read succeeded or not.
+    QList<int> PLSConfigUpload();
+
+    // Program download and upload. The shell names the program (DownloadFile, UploadFile); the
+    // transfer window runs the transfer (DumpProgram, UploadProgram) and shows its progress.
+    static constexpr int kModeProgramLoad = 3;
+    void DownloadFile(const QString& KPF_FileName);
+    bool ValidProgram() const { return validProgram_; }
+    void DumpProgram();
+    void UploadFile(const QString& KPF_FileName);
+    void UploadProgram();
+    bool WritingIdent() const { return writingIdent_; }
+    bool ReadingIdent() const { return readingIdent_; }
+    QString CurrentProgramAdd() const { return currentProgramAdd_; }
+    // The program named last.
+    const ProgramFiles& ProgramFileSet() const { return programFiles_; }
+    int BoardCode() const { return boardCode_; }
+    QString FileIdent() const { return programIdent_.FileIdent; }
+    QString FileRevision() const { return programIdent_.FileRevision; }
+    QString FileChecksum() const { return programIdent_.FileChecksum; }
+    const ProgramConfig& FileConfig() const { return programConfig_; }
 
     // An operation, a handshake or one of the link's boxes is in progress: timer-driven callers skip their turn.
     bool IsBusy() const { return busy_ > 0; }
@@ -56,6 +103,8 @@ private:
         bool None() const { return value == kNoReply; }
         bool Is(int byte) const { return value == byte && !resynced; }
     };
+
+    static inline const QString kCommErrorTitle = QStringLiteral("WARNING - Communication Error!");
 
     // Holds the link busy for the length of one public operation; a nested one is refused.
     class Operation {
@@ -79,6 +128,25 @@ private:
     bool WriteValue(const QString& Add, const QString& DataValue);
     bool RefuseEntry(const QString& reason);
 
+    // Program transfers.
+    // Derives the program's files and board code; false (with the error box) when the project file cannot be read.
+    bool NameProgram(const QString& KPF_FileName, const QString& errorTitle, QString* firstField);
+    void SetProgramIdent(const QString& path);
+    void SetProgramConfig(const QString& path);
+    bool WriteRegister(int address, const QString& value);
+    QString ReadRegister(int address);
+    bool SendRecord(const CodeRecord& record);
+
+    QString PLSParameterText(int code);
+    int PLSParameterRead(int code);
+    bool PLSParameterWrite(int code, int value);
+    bool PLSChannelCommand(int code, int channel, int w, int l, int action);
+    bool PLSConfigBlock(int code, const QList<int>& values);
+    bool PLSConfigRead(int code);
+    bool PLSChannelRecall(int channel);
+    bool PLSReadyWait();
+    bool SendAcknowledged(int byte);
+
     Clock& clock_;
     MessageBoxes& boxes_;
     const InstallFolder& folder_;
@@ -90,4 +158,17 @@ private:
     bool WriteFailed = false;
     int busy_ = 0;
     QString faultFileErrorShownFor_;  // the state of the fault text file whose read error was shown
+    ProgramFiles programFiles_;
+    int boardCode_ = 0;
+    QString boardName_;
+    ProgramIdent programIdent_;
+    ProgramConfig programConfig_;
+    bool validProgram_ = false;
+    bool writingIdent_ = false;
+    bool readingIdent_ = false;
+    QString currentProgramAdd_ = QStringLiteral(" ");
+    QString missingUploadProject_;  // the project file UploadFile was given and did not find
+    QList<int> PLSConfig = QList<int>(kPlsConfigReadValues, 0);
+    int recallState_ = 0;
+    int recallPos_ = 0;
 };

@@ -9,4 +9,6 @@ public:
     virtual ~Clock() = default;
     virtual qint64 NowMs() const = 0;
     virtual QTime TimeOfDay() const = 0;
+    // Waits without yielding to the message queue, for the link's fixed pauses.
+    virtual void Pause(int ms) = 0;
 };

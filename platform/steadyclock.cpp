@@ -1,5 +1,7 @@
 #include "platform/steadyclock.h"
 
+#include <QThread>
+
 SteadyClock::SteadyClock()
 {
     timer_.start();
@@ -13,4 +15,10 @@ qint64 SteadyClock::NowMs() const
 QTime SteadyClock::TimeOfDay() const
 {
     return QTime::currentTime();
+}
+
+void SteadyClock::Pause(int ms)
+{
+    if (ms > 0)
+        QThread::msleep(static_cast<unsigned long>(ms));
 }

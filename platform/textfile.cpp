@@ -31,6 +31,17 @@ FileResult TextFile::ReadBytes(const QString& path, QByteArray* bytes)
     return {};
 }
 
+FileResult TextFile::ReadHead(const QString& path, qint64 maxBytes, QByteArray* bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Failed(file);
+    *bytes = file.read(qMax<qint64>(0, maxBytes));
+    if (file.error() != QFileDevice::NoError)
+        return Failed(file);
+    return {};
+}
+
 QStringList TextFile::SplitLines(const QByteArray& bytes)
 {
     QStringList lines;

@@ -16,6 +16,8 @@ struct FileResult {
 class TextFile {
 public:
     static FileResult ReadBytes(const QString& path, QByteArray* bytes);
+    // At most the first `maxBytes` bytes, for files of which only the beginning counts.
+    static FileResult ReadHead(const QString& path, qint64 maxBytes, QByteArray* bytes);
     static FileResult ReadLines(const QString& path, QStringList* lines);
     static QStringList SplitLines(const QByteArray& bytes);
 

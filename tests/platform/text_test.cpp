@@ -114,6 +114,16 @@ TEST(TextFile, AFailedWriteLeavesTheOldFile)
     EXPECT_EQ(install.Read(QStringLiteral("keep.txt")), QByteArray("old"));
 }
 
+TEST(TextFile, ReadHeadReadsOnlyTheBeginning)
+{
+    TempInstall install;
+    install.Write(QStringLiteral("big.txt"), QByteArray(100000, 'a'));
+    QByteArray head;
+    ASSERT_TRUE(TextFile::ReadHead(install.PathOf(QStringLiteral("big.txt")), 16, &head).ok);
+    EXPECT_EQ(head, QByteArray(16, 'a'));
+    EXPECT_FALSE(TextFile::ReadHead(install.PathOf(QStringLiteral("none.txt")), 16, &head).ok);
+}
+
 TEST(InstallFolder, FindsNamesWhateverTheirCase)
 {
     TempInstall install;

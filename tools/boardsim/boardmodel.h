@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/boardsim/plsboard.h"
+#include "tools/boardsim/programloadstate.h"
 #include "tools/boardsim/protocolbytes.h"
 
 #include <array>
@@ -21,9 +23,19 @@ public:
     // Copies a raw image to address 0; memory past the image keeps its content.
     bool LoadImage(const std::string& path, std::string* error);
 
+    // The programmable limit switch part; thread-safe on its own.
+    PlsBoard& Pls() { return pls_; }
+    const PlsBoard& Pls() const { return pls_; }
+
+    // The account and the faults of program loads; the loaded bytes are in memory. Thread-safe on its own.
+    ProgramLoadState& ProgramLoad() { return programLoad_; }
+    const ProgramLoadState& ProgramLoad() const { return programLoad_; }
+
 private:
     mutable std::mutex mutex_;
     std::array<std::uint8_t, kMemorySize> memory_;
+    PlsBoard pls_;
+    ProgramLoadState programLoad_;
 };
 
 }  // namespace boardsim

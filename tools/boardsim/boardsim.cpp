@@ -220,8 +220,21 @@ bool BoardSim::MakeLink(const std::string& linkPath, std::string* error)
 
 void BoardSim::SetSwitches(const Switches& switches)
 {
-    std::lock_guard lock(d->mutex);
-    d->switches = switches;
+    {
+        std::lock_guard lock(d->mutex);
+        d->switches = switches;
+    }
+    PlsFaults faults;
+    faults.refuseCommand = switches.plsRefuseCommand;
+    faults.refuseArgument = switches.plsRefuseArgument;
+    faults.refuseArgumentAt = switches.plsRefuseArgumentAt;
+    faults.busyPolls = switches.plsBusyPolls;
+    faults.neverReady = switches.plsNeverReady;
+    d->model.Pls().SetFaults(faults);
+    ProgramLoadFaults loadFaults;
+    loadFaults.wrongChecksumAtRecord = switches.wrongChecksumAtRecord;
+    loadFaults.silenceFromRecord = switches.silenceFromRecord;
+    d->model.ProgramLoad().SetFaults(loadFaults);
 }
 
 Switches BoardSim::GetSwitches() const
@@ -249,6 +262,16 @@ void BoardSim::Poke(int address, std::uint8_t value)
 bool BoardSim::LoadImage(const std::string& path, std::string* error)
 {
     return d->model.LoadImage(path, error);
+}
+
+PlsBoard& BoardSim::Pls()
+{
+    return d->model.Pls();
+}
+
+ProgramLoadStatus BoardSim::ProgramLoad() const
+{
+    return d->model.ProgramLoad().Status();
 }
 
 std::vector<LogEntry> BoardSim::Log() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/boardsim/programloadstate.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -7,6 +9,8 @@
 #include <vector>
 
 namespace boardsim {
+
+class PlsBoard;
 
 // What the simulated board does wrong or slowly, for tests and trials.
 // Byte indexes count the bytes received from the host since the last ResetCounters(), from 0.
@@ -16,6 +20,17 @@ struct Switches {
     long refuseModeAtByte = -1;  // a mode byte at this index is answered with 0x00, mode not entered
     int replyDelayMs = 0;        // extra delay before every reply
     int baud = 0;                // wire time: ten bit times per byte each way; 0 = instant
+
+    // Program loads; records count from 0 in each load.
+    long wrongChecksumAtRecord = -1;  // this record is answered with a wrong checksum
+    long silenceFromRecord = -1;      // from the first byte of this record on, no reply to anything
+
+    // The PLS part; SetSwitches sets the PLS board's faults from these.
+    int plsRefuseCommand = -1;    // the handshake of this PLS command code is refused
+    int plsRefuseArgument = -1;   // a PLS argument byte of this value ...
+    int plsRefuseArgumentAt = 0;  // ... at this position of the command's arguments (from 0) is refused
+    int plsBusyPolls = 0;         // ready polls answered busy after each PLS write
+    bool plsNeverReady = false;   // every ready poll is answered busy
 };
 
 struct LogEntry {
@@ -46,6 +61,12 @@ public:
     void Poke(int address, std::uint8_t value);
     // Raw bytes from address 0; memory past the image keeps its content. At most 64 KiB.
     bool LoadImage(const std::string& path, std::string* error = nullptr);
+
+    // The PLS state: scale, offset, position, RPM, configuration, channels. Thread-safe.
+    PlsBoard& Pls();
+
+    // How program loads went: in program-load mode now, loads begun and ended, records taken.
+    ProgramLoadStatus ProgramLoad() const;
 
     std::vector<LogEntry> Log() const;
     std::vector<std::uint8_t> HostBytes() const;  // the host's bytes of the log, in order

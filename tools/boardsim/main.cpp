@@ -1,5 +1,6 @@
 // The simulated board as a program: a host connects to the printed device (or the link).
 #include "tools/boardsim/boardsim.h"
+#include "tools/boardsim/plsboard.h"
 
 #include <cerrno>
 #include <climits>
@@ -16,10 +17,11 @@ namespace {
 
 constexpr int kUsageExit = 2;
 constexpr int kMaxByte = 255;
+constexpr int kMaxWord = 65535;
 
 const char kUsage[] =
     "usage: boardsim [options]\n"
-    "Simulates a controller board on a pseudo-terminal. The first line printed is the device path.\n"
+    "Simulates a controller board (PLC and PLS) on a pseudo-terminal. The first line printed is the device path.\n"
     "  --link PATH          also make PATH a symbolic link to the device\n"
     "  --baud N             model wire time at N baud (0 = instant)\n"
     "  --image FILE         load FILE into memory from address 0\n"
@@ -29,6 +31,14 @@ const char kUsage[] =
     "  --wrong-echo-at N    alter the reply to host byte N\n"
     "  --refuse-mode-at N   refuse a mode byte that is host byte N\n"
     "  --delay-ms N         wait N ms before every reply\n"
+    "  --wrong-checksum-at N  answer program-load record N (from 0 in each load) with a wrong checksum\n"
+    "  --silence-from-record N  stop answering from program-load record N on\n"
+    "  --pls-scale N        PLS scale factor, positions 0 to N-1 (1-65535; default 360)\n"
+    "  --pls-rpm N          PLS position moving at N revolutions per minute (0-65535)\n"
+    "  --pls-family F       configuration read-back layout of the 512 or the 4096 family\n"
+    "  --pls-busy-polls N   answer N ready polls busy after each PLS write\n"
+    "  --pls-never-ready    answer every ready poll busy\n"
+    "  --pls-refuse-command N  refuse the handshake of PLS command code N\n"
     "  --log                trace every byte on stderr ('>' from host, '<' to host)\n"
     "  --help               show this text\n";
 
@@ -39,6 +49,9 @@ struct Options {
     std::optional<int> firmware;
     boardsim::Switches switches;
     bool log = false;
+    std::optional<int> plsScale;
+    std::optional<int> plsRpm;
+    std::optional<boardsim::PlsFamily> plsFamily;
 };
 
 [[noreturn]] void BadUsage(const std::string& message)
@@ -69,6 +82,10 @@ Options ParseOptions(int argc, char** argv)
         }
         if (arg == "--log") {
             o.log = true;
+            continue;
+        }
+        if (arg == "--pls-never-ready") {
+            o.switches.plsNeverReady = true;
             continue;
         }
         if (arg.rfind("--", 0) != 0)
@@ -104,6 +121,23 @@ Options ParseOptions(int argc, char** argv)
             o.switches.refuseModeAtByte = number(0, LONG_MAX);
         else if (arg == "--delay-ms")
             o.switches.replyDelayMs = static_cast<int>(number(0, INT_MAX));
+        else if (arg == "--wrong-checksum-at")
+            o.switches.wrongChecksumAtRecord = number(0, LONG_MAX);
+        else if (arg == "--silence-from-record")
+            o.switches.silenceFromRecord = number(0, LONG_MAX);
+        else if (arg == "--pls-scale")
+            o.plsScale = static_cast<int>(number(1, kMaxWord));
+        else if (arg == "--pls-rpm")
+            o.plsRpm = static_cast<int>(number(0, kMaxWord));
+        else if (arg == "--pls-family") {
+            const std::string family = text();
+            if (family != "512" && family != "4096")
+                BadUsage("--pls-family needs 512 or 4096, not '" + family + "'");
+            o.plsFamily = family == "512" ? boardsim::PlsFamily::k512 : boardsim::PlsFamily::k4096;
+        } else if (arg == "--pls-busy-polls")
+            o.switches.plsBusyPolls = static_cast<int>(number(0, INT_MAX));
+        else if (arg == "--pls-refuse-command")
+            o.switches.plsRefuseCommand = static_cast<int>(number(0, kMaxByte));
         else
             BadUsage("unknown option '" + arg + "'");
     }
@@ -132,6 +166,12 @@ int main(int argc, char** argv)
     if (options.firmware)
         board.Poke(boardsim::kFirmwareRevAddress, static_cast<std::uint8_t>(*options.firmware));
     board.SetSwitches(options.switches);
+    if (options.plsFamily)
+        board.Pls().SetFamily(*options.plsFamily);
+    if (options.plsScale)
+        board.Pls().Write(boardsim::PlsParameter::Scale, *options.plsScale);
+    if (options.plsRpm)
+        board.Pls().Write(boardsim::PlsParameter::Rpm, *options.plsRpm);
     if (options.log)
         board.SetByteWatcher([](const boardsim::LogEntry& e) {
             std::fprintf(stderr, "%c %02X\n", e.fromHost ? '>' : '<', e.byte);

@@ -26,7 +26,7 @@ std::optional<std::uint8_t> Protocol::OnByte(std::uint8_t byte, bool refuseMode)
         if (byte == kAttention)
             return kAcknowledge;
         ModeHandler* handler = modes_[byte].get();
-        if (refuseMode || !handler) {
+        if (refuseMode || !handler || !handler->Accepts()) {
             Reset();
             return kRefusal;
         }
@@ -38,6 +38,7 @@ std::optional<std::uint8_t> Protocol::OnByte(std::uint8_t byte, bool refuseMode)
 
     case State::InMode:
         if (byte == kAttention && current_->AtTransactionStart()) {
+            current_->End();
             current_ = nullptr;
             state_ = State::AwaitingMode;
             return kAcknowledge;
@@ -49,6 +50,8 @@ std::optional<std::uint8_t> Protocol::OnByte(std::uint8_t byte, bool refuseMode)
 
 void Protocol::Reset()
 {
+    if (current_)
+        current_->End();
     state_ = State::Idle;
     current_ = nullptr;
 }

@@ -1,0 +1,389 @@
+#include "link/boardtable.h"
+
+#include "link/boardaddress.h"
+
+#include <limits>
+
+namespace {
+
+using Group = BoardTable::AddressGroup;
+using Rule = BoardTable::DownloadRule;
+
+struct Board {
+    int code;
+    const char* name;
+    const char* lcfIndex;
+    bool pls;
+    Group group;
+    Rule download;
+};
+
+// One row per defined character "1" to "E".
+constexpr Board kBoards[] = {
+    {49, "K7363", "1", false, Group::Small, Rule::Incompatible},
+    {50, "K7368", "1", false, Group::Large, Rule::Revision},
+    {51, "K7361", "?", false, Group::Small, Rule::Revision},
+    {52, "K7386", "2", false, Group::Small, Rule::Revision},
+    {53, "K7388", "3", false, Group::Small, Rule::Revision},
+    {54, "K7364", "D", false, Group::Small, Rule::Revision},
+    {55, "K7316", "", true, Group::Other, Rule::PLS},
+    {56, "K7381", "F", false, Group::Small, Rule::RevisionAndConfiguration},
+    {57, "Not Defined", "", false, Group::Other, Rule::Incompatible},
+    {58, "R6363", "@", false, Group::Small, Rule::RevisionAndConfiguration},
+    {59, "R6366", "A", false, Group::Small, Rule::RevisionAndConfiguration},
+    {60, "R6368", "B", false, Group::Small, Rule::RevisionAndConfiguration},
+    {61, "R6383(PLC)", "C", false, Group::Small, Rule::RevisionAndConfiguration},
+    {62, "R6383(PLS)", "", true, Group::Other, Rule::PLS},
+    {63, "R6313", "", true, Group::Other, Rule::PLS},
+    {64, "R6316", "", true, Group::Other, Rule::PLS},
+    {65, "N6663", "E", false, Group::Small, Rule::RevisionAndConfiguration},
+    {66, "R6386(PLC)", "", false, Group::Small, Rule::Revision},
+    {67, "R6386(PLS)", "", true, Group::Other, Rule::PLS},
+    {68, "R6933(PLC)", "G", false, Group::Large, Rule::Revision},
+    {69, "R6933(PLS)", "", true, Group::Other, Rule::PLS},
+};
+
+constexpr int kUndefinedCode = 57;  // "9": in the table, but no board
+const QString kNotDefined = QStringLiteral(" Is Not Defined.");
+
+// The codes of the monitor board lists, after "(none)".
+constexpr int kMonitorCodes[] = {49, 50, 51, 52, 53, 54, 56, 58, 59, 60, 61, 65, 66, 68};
+
+// Download: the configuration registers are set for this span of codes.
+constexpr int kFirstConfigurationCode = 56;
+constexpr int kLastConfigurationCode = 65;
+
+// Data image windows: the two large-memory boards hold their data from address 0.
+constexpr BoardTable::DataWindow kWindowK7368 = {0, 8175, 32, 8175};
+constexpr BoardTable::DataWindow kWindowR6933 = {0, 7167, 32, 7167};
+constexpr BoardTable::DataWindow kWindowOther = {70, 219, 70, 219};
+
+// Address limits, by letter and group (inclusive).
+struct Limits {
+    qint64 low;
+    qint64 small;
+    qint64 large;
+    qint64 other;
+};
+constexpr Limits kByteLimits = {32, 255, 8275, 65535};
+constexpr Limits kWordLimits = {32, 254, 8274, 65534};  // words and double words start on even bytes
+constexpr Limits kFlagLimits = {0, 120, 991, 991};
+constexpr qint64 kWideIoLimit = 151;    // boards "1" and "2"
+constexpr qint64 kNarrowIoLimit = 21;
+
+// Input/output names: n = 10g + d with d 0 or 1 names the byte base + 2g + d.
+constexpr int kIoGroups = 16;
+constexpr int kK7368OutputBase = 160;  // "X" and "Y" share these bytes
+constexpr int kK7368InputBase = 192;
+constexpr int kMaxBit = 7;
+
+struct Mapped {
+    int board;
+    char letter;
+    int n;
+    int byte;
+};
+
+// The fixed names of the boards that are not mapped by a rule.
+constexpr Mapped kMappedNames[] = {
+    {49, 'X', 30, 49},  {49, 'X', 31, 50},  {49, 'X', 50, 51},  {49, 'X', 51, 52},  {49, 'X', 60, 53},
+    {49, 'X', 61, 54},  {49, 'X', 70, 55},  {49, 'X', 71, 56},  {49, 'X', 80, 57},
+    {49, 'Y', 81, 58},  {49, 'Y', 90, 59},  {49, 'Y', 100, 60}, {49, 'Y', 110, 61}, {49, 'Y', 111, 62},
+    {49, 'Y', 120, 63}, {49, 'Y', 121, 64}, {49, 'Y', 130, 65}, {49, 'Y', 140, 66}, {49, 'Y', 141, 67},
+    {58, 'X', 10, 51},  {58, 'X', 11, 52},
+    {58, 'Y', 0, 49},   {58, 'Y', 1, 50},
+    {59, 'X', 10, 51},  {59, 'X', 11, 52},  {59, 'X', 20, 53},  {59, 'X', 21, 54},
+    {59, 'Y', 0, 49},   {59, 'Y', 1, 50},
+    {66, 'X', 10, 51},  {66, 'X', 11, 52},  {66, 'X', 20, 53},  {66, 'X', 21, 54},
+    {66, 'Y', 0, 49},   {66, 'Y', 1, 50},
+    {60, 'X', 10, 51},  {60, 'X', 11, 52},  {60, 'X', 20, 53},
+    {60, 'Y', 0, 49},   {60, 'Y', 1, 50},   {60, 'Y', 21, 54},
+    {65, 'X', 10, 51},  {65, 'X', 11, 52},  {65, 'X', 20, 53},
+    {65, 'Y', 0, 49},   {65, 'Y', 1, 50},   {65, 'Y', 21, 54},
+    {61, 'X', 0, 49},   {61, 'X', 1, 50},   {61, 'X', 10, 51},
+    {61, 'Y', 11, 52},
+};
+
+const Board* Find(int code)
+{
+    for (const Board& b : kBoards) {
+        if (b.code == code)
+            return &b;
+    }
+    return nullptr;
+}
+
+bool InRange(qint64 n, qint64 low, qint64 high)
+{
+    return n >= low && n <= high;
+}
+
+qint64 UpperLimit(const Limits& limits, Group group)
+{
+    switch (group) {
+    case Group::Small: return limits.small;
+    case Group::Large: return limits.large;
+    case Group::Other: return limits.other;
+    }
+    return limits.other;
+}
+
+// The highest input or output number a board has, or -1 when it has none of that kind.
+qint64 IoLimit(QChar letter, int code)
+{
+    switch (code) {
+    case 49:
+    case 50: return kWideIoLimit;
+    case 51:
+    case 52:
+    case 53:
+    case 54:
+    case 56: return kNarrowIoLimit;
+    default: break;
+    }
+    if (letter == QLatin1Char('I') || code == 68 || code == BoardTable::kNoBoard)
+        return -1;
+    return kNarrowIoLimit;
+}
+
+// The byte an input or output name lies in, or -1.
+int MappedByte(int code, QChar letter, qint64 n)
+{
+    if (code == 50) {
+        const int base = letter == QLatin1Char('I') ? kK7368InputBase
+            : (letter == QLatin1Char('X') || letter == QLatin1Char('Y')) ? kK7368OutputBase
+                                                                         : -1;
+        const qint64 group = n / 10;
+        const qint64 digit = n % 10;
+        if (base < 0 || group >= kIoGroups || digit > 1)
+            return -1;
+        return base + static_cast<int>(2 * group + digit);
+    }
+    for (const Mapped& m : kMappedNames) {
+        if (m.board == code && letter == QLatin1Char(m.letter) && m.n == n)
+            return m.byte;
+    }
+    return -1;
+}
+
+QString ReplaceEach(QString text, const QString& from, const QString& to)
+{
+    for (QChar& c : text) {
+        const qsizetype k = from.indexOf(c);
+        if (k >= 0)
+            c = to[k];
+    }
+    return text;
+}
+
+const QString kMarkDigits = QStringLiteral(":;<=>?");
+const QString kHexLetters = QStringLiteral("ABCDEF");
+
+}  // namespace
+
+QString BoardTable::GetBoardName(int BoardType)
+{
+    if (const Board* b = Find(BoardType))
+        return QString::fromLatin1(b->name);
+    // The character itself where it can be shown; otherwise its number.
+    const QChar c = BoardType >= 0 && BoardType <= 0xFF ? QChar(BoardType) : QChar();
+    if (!c.isNull() && c.isPrint() && !c.isSpace())
+        return c + kNotDefined;
+    return QStringLiteral("Code %1").arg(BoardType) + kNotDefined;
+}
+
+QString BoardTable::GetLCFIndex(int BoardType)
+{
+    const Board* b = Find(BoardType);
+    return b ? QString::fromLatin1(b->lcfIndex) : QString();
+}
+
+QString BoardTable::TargetboardName(int BoardType)
+{
+    return GetBoardName(BoardType);
+}
+
+QString BoardTable::LCFBoardIndex(int BoardType)
+{
+    return GetLCFIndex(BoardType);
+}
+
+bool BoardTable::IsDefined(int code)
+{
+    return Find(code) != nullptr && code != kUndefinedCode;
+}
+
+bool BoardTable::IsPLS(int code)
+{
+    const Board* b = Find(code);
+    return b && b->pls;
+}
+
+BoardTable::AddressGroup BoardTable::GroupOf(int code)
+{
+    const Board* b = Find(code);
+    return b ? b->group : AddressGroup::Other;
+}
+
+BoardTable::DownloadRule BoardTable::DownloadRuleOf(int code)
+{
+    const Board* b = Find(code);
+    return b ? b->download : DownloadRule::Incompatible;
+}
+
+bool BoardTable::SendsConfiguration(int code)
+{
+    return code >= kFirstConfigurationCode && code <= kLastConfigurationCode;
+}
+
+BoardTable::ProgramWindow BoardTable::ProgramWindowOf(int code)
+{
+    // Program memory by board; boards not named here (PLS boards, "1", "9") have none to read.
+    static constexpr struct {
+        int codes[8];
+        ProgramWindow window;
+    } kProgramWindows[] = {
+        {{50}, {0x5000, 0xFFFF}},
+        {{51, 54, 58, 59, 60, 61, 65, 66}, {0x2000, 0x7FFF}},
+        {{52, 53, 56}, {0x2000, 0x3FFF}},
+        {{68}, {0x4000, 0xBFFF}},
+    };
+    for (const auto& entry : kProgramWindows)
+        for (int c : entry.codes)
+            if (c != 0 && c == code)
+                return entry.window;
+    return {0, -1};
+}
+
+BoardTable::DataWindow BoardTable::DataWindowOf(int code)
+{
+    if (code == 50)
+        return kWindowK7368;
+    if (code == 68)
+        return kWindowR6933;
+    return kWindowOther;
+}
+
+const QList<BoardTable::MonitorBoard>& BoardTable::MonitorBoards()
+{
+    static const QList<MonitorBoard> boards = [] {
+        QList<MonitorBoard> list{{kNoBoard, QStringLiteral("(none)")}};
+        for (int code : kMonitorCodes)
+            list.append({code, BareModelName(code)});
+        return list;
+    }();
+    return boards;
+}
+
+QString BoardTable::BareModelName(int code)
+{
+    const QString name = TargetboardName(code);
+    const qsizetype paren = name.indexOf(QLatin1Char('('));
+    return IsDefined(code) && paren > 0 ? name.left(paren) : name;
+}
+
+bool BoardTable::ValidAdd(const QString& Var, int TargetBoardIndex)
+{
+    if (Var.isEmpty())
+        return false;
+    const QChar letter = Var.front().toUpper();
+    const qint64 n = BoardAddress::NumberAfterLetter(Var).value;
+    const Group group = GroupOf(TargetBoardIndex);
+
+    const bool widthOrFlag = letter == QLatin1Char('B') || letter == QLatin1Char('W') || letter == QLatin1Char('D')
+        || letter == QLatin1Char('F');
+    if (widthOrFlag) {
+        // A text that the reader takes by another rule (a hexadecimal address, or a bit address for
+        // a flag) would be read and written somewhere else than checked here.
+        const QChar last = Var.back().toUpper();
+        if (last == QLatin1Char('H') || (letter == QLatin1Char('F') && Var.contains(QLatin1Char('.'))))
+            return false;
+    }
+
+    if (letter == QLatin1Char('B'))
+        return InRange(n, kByteLimits.low, UpperLimit(kByteLimits, group));
+    if (letter == QLatin1Char('W') || letter == QLatin1Char('D'))
+        return n % 2 == 0 && InRange(n, kWordLimits.low, UpperLimit(kWordLimits, group));
+    if (letter == QLatin1Char('F'))
+        return InRange(n, kFlagLimits.low, UpperLimit(kFlagLimits, group));
+    if (letter == QLatin1Char('I') || letter == QLatin1Char('X') || letter == QLatin1Char('Y')) {
+        const qint64 limit = IoLimit(letter, TargetBoardIndex);
+        return limit >= 0 && n % 10 <= 1 && InRange(n, 0, limit);
+    }
+    return n == 0;
+}
+
+QString BoardTable::EquateAdd(const QString& Var, int TargetBoardIndex)
+{
+    if (Var.isEmpty())
+        return Var;
+    const QChar letter = Var.front().toUpper();
+    const qint64 n = BoardAddress::NumberAfterLetter(Var).value;
+    const int byte = MappedByte(TargetBoardIndex, letter, n);
+    if (byte < 0)
+        return Var;
+    QString mapped = QStringLiteral("B%1").arg(byte);
+    if (Var.contains(QLatin1Char('.'))) {
+        const QChar last = Var.back();
+        const int bit = last >= QLatin1Char('0') && last <= QLatin1Char('9') ? last.unicode() - '0' : 0;
+        mapped += QStringLiteral(".%1").arg(qMin(bit, kMaxBit));
+    }
+    return mapped;
+}
+
+QString BoardTable::MarkHex2HEX(QString& MarkHEX)
+{
+    MarkHEX = ReplaceEach(MarkHEX, kMarkDigits, kHexLetters);
+    return MarkHEX;
+}
+
+QString BoardTable::MarkHex2HEX(const QString& MarkHEX)
+{
+    return ReplaceEach(MarkHEX, kMarkDigits, kHexLetters);
+}
+
+QString BoardTable::HEX2MarkHEX(QString& HexCode)
+{
+    HexCode = ReplaceEach(HexCode, kHexLetters, kMarkDigits);
+    return HexCode;
+}
+
+QString BoardTable::HEX2MarkHEX(const QString& HexCode)
+{
+    return ReplaceEach(HexCode, kHexLetters, kMarkDigits);
+}
+
+int BoardTable::Dec2Octal(int DecNum)
+{
+    return (DecNum / 8) * 10 + DecNum % 8;
+}
+
+int BoardTable::Octal2Dec(int OctNum)
+{
+    return (OctNum / 10) * 8 + OctNum % 10;
+}
+
+qint32 BoardTable::HexToLong(const QString& text)
+{
+    quint64 value = 0;
+    int digits = 0;
+    for (QChar c : text) {
+        const int d = QStringLiteral("0123456789ABCDEF").indexOf(c.toUpper());
+        if (d < 0 || c.unicode() > 0x7F)
+            break;
+        if (value <= std::numeric_limits<quint32>::max())
+            value = value * 16 + static_cast<quint64>(d);
+        ++digits;
+    }
+    if (digits <= 4)
+        return static_cast<qint16>(static_cast<quint16>(value));
+    if (value <= std::numeric_limits<quint32>::max())
+        return static_cast<qint32>(static_cast<quint32>(value));
+    return std::numeric_limits<qint32>::max();
+}
+
+QString BoardTable::MarkHexToDec(const QString& markHex)
+{
+    const qint32 value = HexToLong(MarkHex2HEX(markHex));
+    return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
+}

@@ -1,0 +1,123 @@
+#include "link/codefile.h"
+
+#include <QFileInfo>
+
+const QString CodeFile::kEndLine = QStringLiteral(":00000001FF");
+
+namespace {
+
+constexpr QChar kStartCode = QLatin1Char(':');
+// Character offsets (0-based) after the start code.
+constexpr int kCountAt = 1;
+constexpr int kAddressAt = 3;
+constexpr int kTypeAt = 7;
+constexpr int kDataAt = 9;
+constexpr int kAddressDigits = 4;
+// Record types the board can take: data, and the end record (count 0, nothing sent).
+constexpr int kDataRecord = 0x00;
+constexpr int kEndRecord = 0x01;
+const QString kUploadHead = QStringLiteral(":10");
+const QString kUploadType = QStringLiteral("00");
+
+int HexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    return -1;
+}
+
+// Two hexadecimal digits at `at`; -1 when either is not one.
+int HexByte(const QString& line, qsizetype at)
+{
+    if (at + 1 >= line.size())
+        return -1;
+    const int high = HexDigit(line[at]);
+    const int low = HexDigit(line[at + 1]);
+    return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
+QString Hex2(int byte)
+{
+    return QStringLiteral("%1").arg(byte & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+}  // namespace
+
+std::optional<CodeRecord> CodeFile::ParseLine(const QString& text)
+{
+    qsizetype from = 0;
+    while (from < text.size() && text[from] == QLatin1Char(' '))
+        ++from;
+    const QString line = text.mid(from);
+    if (line.isEmpty() || line[0] != kStartCode)
+        return std::nullopt;
+    const int count = HexByte(line, kCountAt);
+    const int high = HexByte(line, kAddressAt);
+    const int low = HexByte(line, kAddressAt + 2);
+    const int type = HexByte(line, kTypeAt);
+    if (count < 0 || high < 0 || low < 0 || type < 0)
+        return std::nullopt;
+    if (type != kDataRecord && type != kEndRecord)
+        return std::nullopt;
+    if (line.size() < kDataAt + 2 * count)
+        return std::nullopt;
+    CodeRecord record;
+    record.address = high * 256 + low;
+    record.addressText = line.mid(kAddressAt, kAddressDigits);
+    record.data.resize(count);
+    for (int i = 0; i < count; ++i) {
+        const int byte = HexByte(line, kDataAt + 2 * i);
+        if (byte < 0)
+            return std::nullopt;
+        record.data[i] = static_cast<char>(byte);
+    }
+    return record;
+}
+
+CodeFile CodeFile::Read(const QString& path)
+{
+    CodeFile file;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        file.state = State::Missing;
+        return file;
+    }
+    if (info.isFile() && info.size() == 0) {
+        file.state = State::Empty;
+        return file;
+    }
+    QByteArray bytes;
+    file.error = TextFile::ReadBytes(path, &bytes);
+    if (!file.error.ok) {
+        file.state = State::Unreadable;
+        return file;
+    }
+    const QStringList lines = TextFile::SplitLines(bytes);
+    bytes.clear();
+    file.records.reserve(lines.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        std::optional<CodeRecord> record = ParseLine(lines[i]);
+        if (!record) {
+            file.state = State::Invalid;
+            file.invalidLine = i;
+            file.records.clear();
+            return file;
+        }
+        file.records.push_back(std::move(*record));
+    }
+    file.state = State::Loaded;
+    return file;
+}
+
+QString CodeFile::DataLine(int address, const QByteArray& bytes)
+{
+    QString line = kUploadHead + Hex2(address >> 8) + Hex2(address) + kUploadType;
+    for (char byte : bytes)
+        line += Hex2(static_cast<unsigned char>(byte));
+    return line;
+}

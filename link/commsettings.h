@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class InstallFolder;
+class MessageBoxes;
+class RSComm;
+class SerialPort;
+
+// The port settings the user chooses in the comm-port window: read from the port settings file,
+// checked, and saved into it and into the tool settings file of each tool folder, reconnecting
+// the link when it was on-line.
+class CommSettings {
+public:
+    static constexpr int kMinPort = 1;
+    static constexpr int kMaxPort = 99;
+    static constexpr int kSlowSpeed = 9600;
+    static constexpr int kFastSpeed = 19200;
+    static constexpr qint64 kMaxSettingsHead = 4096;  // only the first two fields count
+    // The programming tools' folders under the install folder: first controller family, second
+    // controller family, PLS family. Each gets the tool settings file when it exists.
+    static const QStringList& ToolFolders();
+    static const QString& ToolSettingsFileName();  // "TAVLIN.SFG"
+
+    struct Values {
+        int port = kMinPort;
+        int speed = kSlowSpeed;
+    };
+
+    CommSettings(RSComm& link, SerialPort& port, MessageBoxes& boxes, const InstallFolder& folder);
+
+    // Port 1 and 9600 unless the settings file holds others; the port kept within 1..99 and any
+    // speed but 19200 taken as 9600. A file that cannot be read is reported ("SetupComm
+    // CurrentSettings") and the defaults are used.
+    Values CurrentSettings();
+
+    // The port a text names: its whole number, kept within 1..99.
+    static int PortFromText(const QString& text);
+
+    // Closes the link, writes both files (each replaced whole) and, when the link was on-line,
+    // opens it again. True when the window may close: everything was written and the link is
+    // back as it was. A failed write is reported ("SetupComm") and leaves the link closed.
+    bool Save(const Values& values, bool wasOnline);
+
+    // The line of each file.
+    static QString SettingsLine(const Values& values);
+    static QString ToolSettingsLine(int port);
+
+private:
+    bool WriteFiles(const Values& values);
+
+    RSComm& link_;
+    SerialPort& port_;
+    MessageBoxes& boxes_;
+    const InstallFolder& folder_;
+};

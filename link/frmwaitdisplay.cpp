@@ -1,0 +1,184 @@
+#include "link/frmwaitdisplay.h"
+
+#include "link/pollsuspension.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kStandby = QStringLiteral("Please Standby ...");
+
+struct ModeLook {
+    int mode;
+    const char* label;  // nullptr: the job gives it
+    bool cancel;
+    bool bar;
+    bool setpoint;
+};
+
+constexpr ModeLook kLooks[] = {
+    {frmWaitDisplay::LoadStatusTable, "Reading Variables, Please Standby ...", true, true, false},
+    {frmWaitDisplay::RefreshNames, nullptr, true, true, false},
+    {frmWaitDisplay::PrintStatusTable, "Printing Status Table, Please Standby ...", false, false, false},
+    {frmWaitDisplay::TransferData, nullptr, true, true, false},
+    {frmWaitDisplay::PrintTrendData, "Printing Trend Data, Please Standby ...", false, false, false},
+    {frmWaitDisplay::PLSUpload, "Uploading PLS Configuration, Please Standby ...", false, true, true},
+    {frmWaitDisplay::PLSDownload, "Downloading PLS Configuration, Please Standby ...", false, true, true},
+    {frmWaitDisplay::PLSClearAll, "Clearing PLS Channel Setpoints, Please Standby ...", false, true, false},
+};
+
+}  // namespace
+
+frmWaitDisplay::frmWaitDisplay(PollControl* poll, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint), poll_(poll)
+{
+    setModal(true);
+    setWindowTitle(QString());
+    fraWaitDisplay = new QFrame(this);
+    fraWaitDisplay->setFrameShape(QFrame::StyledPanel);
+    lblWaitDisplay = new QLabel(kStandby, fraWaitDisplay);
+    lblWaitDisplay->setAlignment(Qt::AlignCenter);
+    pbrWaitDisplay = new QProgressBar(fraWaitDisplay);
+    pbrWaitDisplay->setTextVisible(false);
+    lblSetpointRecall = new QLabel(fraWaitDisplay);
+    lblSetpointRecall->setAlignment(Qt::AlignCenter);
+    lblSetpointRecall->hide();
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), fraWaitDisplay);
+    cmdCancel->setAutoDefault(false);
+    auto* inner = new QVBoxLayout(fraWaitDisplay);
+    inner->addWidget(lblWaitDisplay);
+    inner->addWidget(lblSetpointRecall);
+    inner->addWidget(pbrWaitDisplay);
+    inner->addWidget(cmdCancel, 0, Qt::AlignHCenter);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(fraWaitDisplay);
+    setMinimumWidth(380);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmWaitDisplay::cmdCancel_Click);
+}
+
+void frmWaitDisplay::RegisterJob(int mode, Job job)
+{
+    jobs_[mode] = std::move(job);
+}
+
+QString frmWaitDisplay::TransferLabel(int xfrMode)
+{
+    switch (xfrMode) {
+    case 1: return QStringLiteral("Downloading Target Board Data, Please Standby ...");
+    case 2: return QStringLiteral("Uploading Target Board Data, Please Standby ...");
+    case 3: return QStringLiteral("Downloading Datafile, Please Standby ...");
+    default: return kStandby;
+    }
+}
+
+QString frmWaitDisplay::NamesLabel(bool showNicNames, bool showDescriptions)
+{
+    if (showNicNames)
+        return QStringLiteral("Refreshing NicNames, Please Standby ...");
+    if (showDescriptions)
+        return QStringLiteral("Refreshing Descriptions, Please Standby ...");
+    return kStandby;
+}
+
+void frmWaitDisplay::ShowWaitDisplay(int Mode)
+{
+    gWaitMode = Mode;
+    Form_Load();
+    exec();
+}
+
+void frmWaitDisplay::Form_Load()
+{
+    // Every showing starts from the design state.
+    mCancel = false;
+    mProgress = 0;
+    started_ = false;
+    running_ = false;
+    lblWaitDisplay->setText(kStandby);
+    lblWaitDisplay->setAlignment(Qt::AlignCenter);
+    pbrWaitDisplay->setRange(0, 100);
+    pbrWaitDisplay->setValue(0);
+    pbrWaitDisplay->show();
+    cmdCancel->show();
+    lblSetpointRecall->clear();
+    lblSetpointRecall->hide();
+
+    bool centred = true;
+    const auto job = jobs_.find(gWaitMode);
+    for (const ModeLook& look : kLooks) {
+        if (look.mode != gWaitMode)
+            continue;
+        if (look.label)
+            lblWaitDisplay->setText(QString::fromLatin1(look.label));
+        else if (job != jobs_.end() && job->second.label)
+            lblWaitDisplay->setText(job->second.label());
+        cmdCancel->setVisible(look.cancel);
+        pbrWaitDisplay->setVisible(look.bar);
+        lblSetpointRecall->setVisible(look.setpoint);
+        if (!look.cancel && !look.bar)
+            lblWaitDisplay->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);  // the label sits at half height
+        if (job != jobs_.end() && job->second.centred)
+            centred = job->second.centred();
+    }
+    adjustSize();
+    if (centred) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            move(area.center() - rect().center());
+        }
+    }
+}
+
+void frmWaitDisplay::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!started_) {
+        started_ = true;
+        QTimer::singleShot(0, this, &frmWaitDisplay::Form_Activate);
+    }
+}
+
+void frmWaitDisplay::Form_Activate()
+{
+    running_ = true;
+    {
+        const PollSuspension suspended(poll_);
+        QCoreApplication::processEvents();
+        const auto job = jobs_.find(gWaitMode);
+        if (job != jobs_.end() && job->second.run)
+            job->second.run(*this);
+    }
+    running_ = false;
+    hide();
+    done(QDialog::Accepted);
+}
+
+void frmWaitDisplay::cmdCancel_Click()
+{
+    mCancel = true;
+}
+
+void frmWaitDisplay::closeEvent(QCloseEvent* event)
+{
+    // Only the job ends the window; Cancel is the user's way to stop it.
+    if (running_ || !started_)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void frmWaitDisplay::reject()
+{
+    if (running_)
+        return;  // Esc while the job runs
+    QDialog::reject();
+}

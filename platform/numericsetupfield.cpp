@@ -1,0 +1,238 @@
+#include "platform/numericsetupfield.h"
+
+#include "platform/messageboxes.h"
+#include "platform/numerictext.h"
+
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// The text box of the field: reports focus and keys to the field after (focus) or before (keys)
+// its own handling, and can move the focus on as Tab would.
+class SetupTextBox : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    std::function<void()> onFocusIn;
+    std::function<void(Qt::FocusReason)> onFocusOut;
+    std::function<bool(int)> onKey;
+
+    void MoveOn() { focusNextChild(); }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusInEvent(event);
+        selectOnRelease_ = event->reason() == Qt::MouseFocusReason;
+        if (onFocusIn)
+            onFocusIn();
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusOutEvent(event);
+        if (onFocusOut)
+            onFocusOut(event->reason());
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QLineEdit::mouseReleaseEvent(event);
+        // The click that brought the focus would otherwise undo the selection made on focus.
+        if (selectOnRelease_ && onFocusIn && !hasSelectedText())
+            selectAll();
+        selectOnRelease_ = false;
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (onKey && onKey(event->key())) {
+            event->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+private:
+    bool selectOnRelease_ = false;
+};
+
+qint64 RoundedNumber(const QString& text)
+{
+    return static_cast<qint64>(std::nearbyint(NumericText::LeadingNumber(text)));
+}
+
+}  // namespace
+
+NumericSetupField::NumericSetupField(QWidget* parent) : QWidget(parent)
+{
+    auto* box = new SetupTextBox(this);
+    box_ = box;
+    up_ = new QToolButton(this);
+    down_ = new QToolButton(this);
+    up_->setArrowType(Qt::UpArrow);
+    down_->setArrowType(Qt::DownArrow);
+    for (QToolButton* arrow : {up_, down_}) {
+        arrow->setFocusPolicy(Qt::NoFocus);
+        arrow->setAutoRepeat(true);
+        arrow->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+    }
+    auto* arrows = new QVBoxLayout;
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
+    arrows->addWidget(up_);
+    arrows->addWidget(down_);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(box_);
+    layout->addLayout(arrows);
+    setFocusProxy(box_);
+
+    box->onFocusIn = [this] { FocusCameIn(); };
+    box->onFocusOut = [this](Qt::FocusReason reason) { FocusWentOut(reason); };
+    box->onKey = [this](int key) { return KeyPressed(key); };
+    connect(up_, &QToolButton::clicked, this, [this] { StepBy(1); });
+    connect(down_, &QToolButton::clicked, this, [this] { StepBy(-1); });
+    connect(box_, &QLineEdit::textChanged, this, [this](const QString&) {
+        if (IsAcceptable())
+            value_ = static_cast<int>(RoundedNumber(box_->text()));
+    });
+}
+
+QLineEdit* NumericSetupField::TextBox() const
+{
+    return box_;
+}
+
+void NumericSetupField::SetRange(int minimum, int maximum)
+{
+    minimum_ = minimum;
+    maximum_ = qMax(minimum, maximum);
+    value_ = qBound(minimum_, value_, maximum_);
+}
+
+QString NumericSetupField::Text() const
+{
+    return box_->text();
+}
+
+void NumericSetupField::SetText(const QString& text)
+{
+    box_->setText(text);
+}
+
+void NumericSetupField::SetValue(int value)
+{
+    value_ = qBound(minimum_, value, maximum_);
+    box_->setText(QString::number(value_));
+}
+
+bool NumericSetupField::IsAcceptable() const
+{
+    const QString text = box_->text();
+    if (!NumericText::IsNumber(text))
+        return false;
+    const double number = NumericText::LeadingNumber(text);
+    return number >= minimum_ && number <= maximum_;
+}
+
+QString NumericSetupField::RangeMessage(int minimum, int maximum)
+{
+    return QStringLiteral("Only a Number Between %1 and %2 can be Entered").arg(minimum).arg(maximum);
+}
+
+bool NumericSetupField::Check()
+{
+    if (IsAcceptable()) {
+        emit Accepted();
+        return true;
+    }
+    checking_ = true;
+    if (boxes_)
+        boxes_->Show(refusalTitle_, RangeMessage(minimum_, maximum_), BoxIcon::Information, BoxButtons::Ok);
+    if (rule_ == Rule::Editing && restoreOnRefusal_)
+        box_->setText(QString::number(remembered_));
+    if (holdFocusOnRefusal_ && box_->isEnabled()) {
+        box_->setFocus(Qt::OtherFocusReason);
+        box_->selectAll();
+    }
+    checking_ = false;
+    emit Refused();
+    return false;
+}
+
+void NumericSetupField::StepBy(int steps)
+{
+    const qint64 from = NumericText::IsNumber(box_->text()) ? RoundedNumber(box_->text()) : value_;
+    SetValue(static_cast<int>(qBound(static_cast<qint64>(minimum_), from + steps, static_cast<qint64>(maximum_))));
+    escPending_ = false;
+    emit Stepped(value_);
+}
+
+void NumericSetupField::Remember()
+{
+    remembered_ = RoundedNumber(box_->text());
+}
+
+void NumericSetupField::FocusCameIn()
+{
+    if (rule_ != Rule::Editing || checking_)
+        return;
+    escPending_ = false;
+    Remember();
+    box_->selectAll();
+    emit Entered();
+}
+
+void NumericSetupField::FocusWentOut(Qt::FocusReason reason)
+{
+    // Another window or a popup taking over is not leaving the field; nor is the field's own box.
+    if (checking_ || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || !isVisible())
+        return;
+    Check();
+}
+
+void NumericSetupField::SendFocus(QWidget* target)
+{
+    if (target && target->isEnabled() && target->isVisible())
+        target->setFocus(Qt::TabFocusReason);
+    else
+        static_cast<SetupTextBox*>(box_)->MoveOn();
+}
+
+bool NumericSetupField::KeyPressed(int key)
+{
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        StepBy(key == Qt::Key_Up ? 1 : -1);
+        return true;
+    }
+    if (rule_ != Rule::Editing)
+        return false;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        escPending_ = false;
+        SendFocus(enterTarget_);
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        box_->setText(QString::number(remembered_));
+        if (escPending_) {
+            escPending_ = false;
+            SendFocus(escapeTarget_);
+        } else {
+            escPending_ = true;
+            box_->selectAll();
+        }
+        return true;
+    }
+    escPending_ = false;
+    return false;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class MessageBoxes;
+class QLineEdit;
+class QToolButton;
+
+// A text box with an up-down control for one number in a range, as the set-up fields of the
+// program's windows use it.
+//
+// Editing rule: getting the focus remembers the box's number and selects the text; Enter moves on;
+// Esc puts the remembered number back, and a second Esc leaves the field. Leaving the field (to
+// another control of its window) checks the range once: a text that is not a number or lies
+// outside the range shows "Only a Number Between <min> and <max> can be Entered" (OK button,
+// information icon) under the title the window gives, puts the remembered number back and keeps
+// the focus in the field. The range-only rule keeps the check on leaving and nothing else.
+class NumericSetupField : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Rule { Editing, RangeOnly };
+
+    explicit NumericSetupField(QWidget* parent = nullptr);
+
+    void SetBoxes(MessageBoxes* boxes) { boxes_ = boxes; }
+    void SetRule(Rule rule) { rule_ = rule; }
+    void SetRange(int minimum, int maximum);
+    int Minimum() const { return minimum_; }
+    int Maximum() const { return maximum_; }
+    void SetRefusalTitle(const QString& title) { refusalTitle_ = title; }
+    // A refused text is replaced by the remembered number (editing rule only). On by default.
+    void SetRestoreOnRefusal(bool restore) { restoreOnRefusal_ = restore; }
+    // A refusal keeps the focus in the field. On by default.
+    void SetHoldFocusOnRefusal(bool hold) { holdFocusOnRefusal_ = hold; }
+    // Where Enter and the second Esc send the focus; without one, to the next control.
+    void SetEnterTarget(QWidget* target) { enterTarget_ = target; }
+    void SetEscapeTarget(QWidget* target) { escapeTarget_ = target; }
+
+    QString Text() const;
+    void SetText(const QString& text);
+    // The up-down's number; it follows the text whenever the text is a number in range.
+    int Value() const { return value_; }
+    void SetValue(int value);
+    qint64 RememberedValue() const { return remembered_; }
+    QLineEdit* TextBox() const;
+    QToolButton* UpButton() const { return up_; }
+    QToolButton* DownButton() const { return down_; }
+
+    // The text is a number within the range.
+    bool IsAcceptable() const;
+    // The range check with its box and the refusal's consequences; true when the text is accepted.
+    bool Check();
+    // As a click on the up-down: `steps` up (or down), kept within the range.
+    void StepBy(int steps);
+
+    static QString RangeMessage(int minimum, int maximum);
+
+signals:
+    void Entered();        // the field got the focus (its number is remembered)
+    void Accepted();       // a check passed
+    void Refused();        // a check failed and its box was shown
+    void Stepped(int value);
+
+private:
+    void FocusCameIn();
+    void FocusWentOut(Qt::FocusReason reason);
+    bool KeyPressed(int key);  // true when the field used the key
+    void SendFocus(QWidget* target);
+    void Remember();
+
+    MessageBoxes* boxes_ = nullptr;
+    Rule rule_ = Rule::Editing;
+    int minimum_ = 0;
+    int maximum_ = 100;
+    int value_ = 0;
+    qint64 remembered_ = 0;
+    bool escPending_ = false;
+    bool checking_ = false;
+    bool restoreOnRefusal_ = true;
+    bool holdFocusOnRefusal_ = true;
+    QString refusalTitle_;
+    QWidget* enterTarget_ = nullptr;
+    QWidget* escapeTarget_ = nullptr;
+    QLineEdit* box_ = nullptr;
+    QToolButton* up_ = nullptr;
+    QToolButton* down_ = nullptr;
+};

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "link/shellhooks.h"
+#include "shell/backgroundpoll.h"
+#include "shell/recentlist.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+class AppContext;
+class CommandRoutes;
+class frmWaitDisplay;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+
+// "Quorvia": the main window, frame of every other window, with the menus, the toolbar, the
+// status bar, the recent-program list and the background status poll.
+class frmMDIMain : public QMainWindow, public ShellHooks, public PollView {
+    Q_OBJECT
+public:
+    frmMDIMain(AppContext& context, CommandRoutes& routes, QWidget* parent = nullptr);
+    ~frmMDIMain() override;
+
+    void MDIForm_Load();
+    void MDIForm_QueryUnload();
+    void MDIForm_Unload(bool& Cancel);
+    void UpdateRecentFile();
+
+    // Menu and toolbar commands that other windows call.
+    void mnuFileNew_Click();
+    void mnuFileList_Click(int Index);
+    void mnuFileExit_Click();
+    void mnuViewOnline_Click();
+    void mnuViewOffline_Click();
+    void mnuHelpTopics_Click();
+    void mnuEditCommPort_Click();
+    void mnuFileListPopup_Click();
+    void Toolbar1_ButtonClick(int index);
+    void sbrMain_PanelDblClick(int Panel);
+
+    QAction* Action(const QString& control) const { return actions_.value(control); }
+    QMenu* Menu(const QString& control) const { return menus_.value(control); }
+    bool HasHandler(const QString& control) const { return handlers_.contains(control); }
+    QAction* ToolButton(int index) const { return toolButtons_.value(index); }
+    QToolBar* Toolbar1() const { return toolbar_; }
+    QLabel* Panel(int index) const { return panels_.value(index); }
+    QMdiArea* MdiArea() const { return mdi_; }
+    BackgroundPoll& Poll() { return *poll_; }
+    frmWaitDisplay& WaitDisplay() { return *waitDisplay_; }
+    const RecentList& Recent() const { return recent_; }
+    QString HelpFile() const { return helpFile_; }
+
+    // ShellHooks
+    void SetModePanelText(const QString& text) override;
+    void SetViewOnlineChecked(bool checked) override;
+    void SetViewOfflineChecked(bool checked) override;
+    QString BrowserFolder() const override;
+    QString BrowserSelectedFileName() const override;
+
+    // PollView
+    bool TargetBoardVisible() const override;
+    bool StatusTableVisible() const override;
+    bool TimingVisible() const override;
+    bool TrendingVisible() const override;
+    QString ActiveChildName() const override;
+    int SelectedBoardCode() const override;
+    void UpdateCommMode() override;
+    void ShowStatus(const QString& text) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildHandlers();
+    void BuildToolbar();
+    void BuildStatusBar();
+    void ShowRecentItems();
+    void UpdateClockPanels();
+    void CopyTrendCells();
+    void ViewCompileErrors();
+    void ViewVariableDocumentation();
+    void SelectBrowserProgram();
+    bool SelectedIsPLS() const;
+
+    AppContext& ctx_;
+    CommandRoutes& routes_;
+    QMdiArea* mdi_;
+    QToolBar* toolbar_ = nullptr;
+    QHash<QString, QAction*> actions_;
+    QHash<QString, QMenu*> menus_;
+    QHash<QString, std::function<void()>> handlers_;
+    QHash<int, QAction*> toolButtons_;
+    QHash<int, QLabel*> panels_;
+    std::unique_ptr<BackgroundPoll> poll_;
+    frmWaitDisplay* waitDisplay_;
+    RecentList recent_;
+    QString recentListFile_;
+    QString helpFile_;
+    bool unloaded_ = false;
+};

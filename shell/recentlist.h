@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/textfile.h"
+
+#include <QString>
+#include <array>
+
+// The four most recent programs, newest first, kept in "RQ5817.dat" between runs.
+class RecentList {
+public:
+    static constexpr int kSize = 4;
+    static constexpr const char* kFileName = "RQ5817.dat";
+
+    // Entries read until four are read or the file ends. A missing, damaged or unreadable file
+    // gives an empty or partial list, never an error.
+    void Load(const QString& path);
+    // Four lines, CR LF each; an entry holding a comma or a quote is quoted so it reads back whole.
+    FileResult Save(const QString& path) const;
+
+    // Puts `current` on top unless it already is (compared without regard to case).
+    void Update(const QString& current);
+
+    const QString& Entry(int i) const { return entries_[i]; }
+    // The menu item of an entry stands only for a real path (more than four characters).
+    bool ItemVisible(int i) const { return entries_[i].size() > 4; }
+    QString ItemCaption(int i) const;
+    bool SeparatorVisible() const;
+
+private:
+    std::array<QString, kSize> entries_;
+};

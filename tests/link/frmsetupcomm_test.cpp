@@ -1,0 +1,268 @@
+// The comm-port window and the two settings files it writes.
+#include "link/commsettings.h"
+#include "link/frmsetupcomm.h"
+#include "platform/numericsetupfield.h"
+#include "tests/link/linkfixture.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+using Bytes = std::vector<int>;
+
+TEST_F(LinkTest, PortSettingsWrittenByHand)
+{
+    const struct {
+        QByteArray content;
+        int port;
+        int speed;
+    } cases[] = {
+        {"3, 19200 \r\n", 3, 19200},
+        {"3,19200", 3, 19200},
+        {"\t 5\t,\t19200\t\r", 5, 19200},
+        {"12\r19200\r", 12, 19200},
+        {"  7  ,  9600  \n", 7, 9600},
+        {"250,19200\r\n", 99, 19200},
+        {"0,4800\r\n", 1, 9600},
+        {"-3,19200.5\r\n", 1, 9600},
+        {"3.9,19200\r\n", 3, 19200},
+        {"abc,def\r\n", 1, 9600},
+        {"\r\n", 1, 9600},
+        {QByteArray("\x00\xff\x13", 3), 1, 9600},
+        {"8,19200\r\n" + QByteArray(4 * 1024 * 1024, 'z'), 8, 19200},
+    };
+    CommSettings settings(link, port, boxes, install.Folder());
+    for (const auto& c : cases) {
+        install.Write(QStringLiteral("Support/RSPort.cfg"), c.content);
+        const CommSettings::Values values = settings.CurrentSettings();
+        EXPECT_EQ(values.port, c.port) << c.content.left(20).toStdString();
+        EXPECT_EQ(values.speed, c.speed) << c.content.left(20).toStdString();
+    }
+    // No file and an empty file give the defaults.
+    QFile::remove(install.PathOf(QStringLiteral("Support/RSPort.cfg")));
+    EXPECT_EQ(settings.CurrentSettings().port, 1);
+    install.Write(QStringLiteral("Support/RSPort.cfg"), "");
+    EXPECT_EQ(settings.CurrentSettings().speed, 9600);
+}
+
+class SetupCommTest : public LinkTest {
+protected:
+    void Open()
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QLineEdit* PortBox() const { return window.txtCommPort()->TextBox(); }
+
+    void TypePort(const QString& text)
+    {
+        PortBox()->setFocus(Qt::OtherFocusReason);
+        PortBox()->setText(text);
+    }
+
+    void ToolFolders(const QStringList& names)
+    {
+        for (const QString& name : names)
+            ASSERT_TRUE(QDir(install.Root()).mkpath(name));
+    }
+
+    bool Closed() const { return !window.isVisible(); }
+
+    frmSetupComm window{link, port, boxes, install.Folder()};
+};
+
+TEST_F(SetupCommTest, OpensWithTheCurrentSettings)
+{
+    install.Write(QStringLiteral("support/rsport.CFG"), "250 , 19200\r\n");
+    Open();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Comm Port Settings"));
+    EXPECT_EQ(PortBox()->text(), QStringLiteral("99"));
+    EXPECT_TRUE(window.optPortSpeed(1)->isChecked());
+    EXPECT_FALSE(window.WasOnline());
+    EXPECT_EQ(window.txtCommPort()->Minimum(), 1);
+    EXPECT_EQ(window.txtCommPort()->Maximum(), 99);
+}
+
+TEST_F(SetupCommTest, LeavingThePortFieldChecksItsRange)
+{
+    Open();
+    for (const char* text : {"0", "100", "abc", "", "-1", "5x"}) {
+        boxes.Answer(BoxAnswer::Ok);
+        TypePort(QString::fromLatin1(text));
+        QTest::keyClick(PortBox(), Qt::Key_Tab);
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << text;
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("Comm Port"));
+        EXPECT_EQ(boxes.Last().text, QStringLiteral("Only a Number Between 1 and 99 can be Entered"));
+        EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
+        EXPECT_EQ(boxes.Last().buttons, BoxButtons::Ok);
+        EXPECT_TRUE(PortBox()->hasFocus()) << text;
+        EXPECT_EQ(PortBox()->text(), QString::fromLatin1(text));  // this field keeps what was typed
+        boxes.Clear();
+    }
+    for (const char* text : {"1", "99", " 42 "}) {
+        TypePort(QString::fromLatin1(text));
+        QTest::keyClick(PortBox(), Qt::Key_Tab);
+        EXPECT_FALSE(PortBox()->hasFocus()) << text;
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(SetupCommTest, SaveWritesBothFilesIntoEveryToolFolderThatExists)
+{
+    ToolFolders({QStringLiteral("KAPA"), QStringLiteral("zefi")});
+    Open();
+    TypePort(QStringLiteral("3"));
+    window.optPortSpeed(1)->setChecked(true);
+    window.cmdSave()->click();
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(install.Read(QStringLiteral("Support/RSPort.cfg")), QByteArray("3, 19200 \r\n"));
+    EXPECT_EQ(install.Read(QStringLiteral("KAPA/TAVLIN.SFG")), QByteArray("2\r\n"));
+    EXPECT_EQ(install.Read(QStringLiteral("zefi/TAVLIN.SFG")), QByteArray("2\r\n"));
+    EXPECT_FALSE(install.Exists(QStringLiteral("LUMO")));
+    EXPECT_FALSE(install.Exists(QStringLiteral("lumo")));
+    EXPECT_FALSE(link.OnlineMode);
+    EXPECT_EQ(port.Opens(), 0);
+}
+
+TEST_F(SetupCommTest, SaveReplacesFilesFoundWhateverTheirCaseAndSkipsToolFoldersThatAreFiles)
+{
+    install.Write(QStringLiteral("support/rsport.cfg"), "9,9600\r\n");
+    install.Write(QStringLiteral("kapa/tavlin.sfg"), "8\r\n");
+    install.Write(QStringLiteral("LUMO"), "not a folder");
+    Open();
+    EXPECT_EQ(PortBox()->text(), QStringLiteral("9"));
+    EXPECT_TRUE(window.optPortSpeed(0)->isChecked());
+    TypePort(QStringLiteral("1"));
+    window.cmdSave()->click();
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(install.Read(QStringLiteral("support/rsport.cfg")), QByteArray("1, 9600 \r\n"));
+    EXPECT_EQ(install.Read(QStringLiteral("kapa/tavlin.sfg")), QByteArray("0\r\n"));
+    EXPECT_EQ(install.Read(QStringLiteral("LUMO")), QByteArray("not a folder"));
+    EXPECT_EQ(QDir(install.Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"LUMO", "kapa", "support"}));
+    EXPECT_EQ(QDir(install.PathOf(QStringLiteral("kapa"))).entryList(QDir::Files), (QStringList{"tavlin.sfg"}));
+}
+
+TEST_F(SetupCommTest, SavingWhileOnLineReconnectsWithTheNewSettings)
+{
+    Online();
+    Open();
+    EXPECT_TRUE(window.WasOnline());
+    TypePort(QStringLiteral("3"));
+    window.optPortSpeed(1)->setChecked(true);
+    window.cmdSave()->click();
+    EXPECT_TRUE(Closed());
+    EXPECT_TRUE(link.OnlineMode);
+    EXPECT_EQ(Written(), (Bytes{0xFF, 0xFF}));  // the closing attention byte, then the ping
+    EXPECT_EQ(port.PortNumber(), 3);
+    EXPECT_EQ(port.Settings(), QStringLiteral("19200,n,8,1"));
+}
+
+TEST_F(SetupCommTest, APortThatCannotBeOpenedKeepsTheWindowOpenAndTheLinkOffLine)
+{
+    Online();
+    Open();
+    PortStatus refused;
+    refused.ok = false;
+    refused.errorNumber = 2;
+    refused.source = QStringLiteral("QSerialPort");
+    refused.description = QStringLiteral("No such file or directory");
+    port.SetOpenFailure(refused);
+    boxes.Answer(BoxAnswer::Ok);
+    TypePort(QStringLiteral("4"));
+    window.cmdSave()->click();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Comm Port Error"));
+    EXPECT_FALSE(Closed());
+    EXPECT_FALSE(link.OnlineMode);
+    EXPECT_EQ(install.Read(QStringLiteral("Support/RSPort.cfg")), QByteArray("4, 9600 \r\n"));
+}
+
+// Tests run as root, for whom a read-only folder is writable: a plain file stands where the
+// support folder belongs, so that nothing can be written below it.
+TEST_F(SetupCommTest, AnUnwritableSupportFolderIsReportedAndLosesNothing)
+{
+    Online();
+    ASSERT_TRUE(QDir(install.Root()).rename(QStringLiteral("Support"), QStringLiteral("old")));
+    install.Write(QStringLiteral("Support"), "a file, not a folder");
+    install.Write(QStringLiteral("KAPA/TAVLIN.SFG"), "5\r\n");
+    Open();
+    boxes.Answer(BoxAnswer::Ok);
+    TypePort(QStringLiteral("3"));
+    window.cmdSave()->click();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("SetupComm"));
+    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Error Number = ")));
+    EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("\r\n\r\n")));
+    EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
+    EXPECT_FALSE(Closed());
+    EXPECT_FALSE(link.OnlineMode);
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(install.Read(QStringLiteral("Support")), QByteArray("a file, not a folder"));
+    EXPECT_EQ(install.Read(QStringLiteral("KAPA/TAVLIN.SFG")), QByteArray("5\r\n"));
+}
+
+TEST_F(SetupCommTest, AnUnreadableSettingsFileIsReportedOnOpening)
+{
+    ASSERT_TRUE(QDir(install.Root()).mkpath(QStringLiteral("Support/RSPort.cfg")));
+    boxes.Answer(BoxAnswer::Ok);
+    Open();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("SetupComm CurrentSettings"));
+    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Error Number = ")));
+    EXPECT_EQ(PortBox()->text(), QStringLiteral("1"));
+    EXPECT_TRUE(window.optPortSpeed(0)->isChecked());
+
+    boxes.Answer(BoxAnswer::Ok);
+    window.cmdSave()->click();
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("SetupComm"));
+    EXPECT_FALSE(Closed());
+}
+
+TEST_F(SetupCommTest, ARefusedPortIsNeverSaved)
+{
+    ToolFolders({QStringLiteral("KAPA")});
+    Open();
+    TypePort(QStringLiteral("abc"));
+    boxes.Answer(BoxAnswer::Ok);
+    QTest::mouseClick(window.cmdSave(), Qt::LeftButton);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Comm Port"));
+    EXPECT_FALSE(Closed());
+    EXPECT_FALSE(install.Exists(QStringLiteral("Support/RSPort.cfg")));
+    EXPECT_FALSE(install.Exists(QStringLiteral("KAPA/TAVLIN.SFG")));
+}
+
+TEST_F(SetupCommTest, CancelSavesNothingAndChecksNothing)
+{
+    install.Write(QStringLiteral("Support/RSPort.cfg"), "6,9600\r\n");
+    Online();
+    Open();
+    TypePort(QStringLiteral("abc"));
+    QTest::mouseClick(window.cmdCancel(), Qt::LeftButton);
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+    EXPECT_EQ(install.Read(QStringLiteral("Support/RSPort.cfg")), QByteArray("6,9600\r\n"));
+    EXPECT_TRUE(link.OnlineMode);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(SetupCommTest, EachOpeningReadsTheSettingsAndTheLinkStateAgain)
+{
+    Open();
+    window.cmdCancel()->click();
+    install.Write(QStringLiteral("Support/RSPort.cfg"), "12, 19200 \r\n");
+    Online();
+    Open();
+    EXPECT_EQ(PortBox()->text(), QStringLiteral("12"));
+    EXPECT_TRUE(window.optPortSpeed(1)->isChecked());
+    EXPECT_TRUE(window.WasOnline());
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+// The PLS command set through the real serial port class against the simulated board on a pty.
+#include "link/rscomm.h"
+#include "platform/qtserialport.h"
+#include "platform/steadyclock.h"
+#include "tests/support/scriptedboxes.h"
+#include "tests/support/tempinstall.h"
+#include "tools/boardsim/boardsim.h"
+#include "tools/boardsim/plsboard.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using boardsim::PlsParameter;
+using boardsim::PlsWindow;
+using Step = std::pair<int, int>;  // recall state, position
+
+LinkTimeouts Short()
+{
+    LinkTimeouts t;
+    t.firstReplyMs = 60;
+    t.laterReplyMs = 120;
+    t.handshakeMs = 240;
+    t.plsReadyMs = 300;
+    t.plsReadyRetryMs = 200;
+    return t;
+}
+
+class PlsBoardSimTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(sim.Start(&error)) << error;
+        install.Write(QStringLiteral("support/RSPort.cfg"), "3,19200\r\n");
+        ASSERT_TRUE(sim.MakeLink(install.PathOf(QStringLiteral("support/COM3")).toStdString(), &error)) << error;
+        link.OpenRSComm(port);
+        ASSERT_TRUE(link.OnlineMode);
+        sim.ClearLog();
+    }
+
+    void SetSwitches(const boardsim::Switches& s)
+    {
+        sim.ResetCounters();
+        sim.SetSwitches(s);
+    }
+
+    // Recalls until the first ON point comes back, as the channel jobs do; at most `limit` steps.
+    std::vector<Step> RecallAround(int channel, int limit = 20)
+    {
+        std::vector<Step> steps;
+        while (static_cast<int>(steps.size()) < limit) {
+            if (!link.RecallChannel(channel))
+                break;
+            const Step step{link.ChannelRecallState(), link.ChannelRecallPos()};
+            const bool repeated = std::find(steps.begin(), steps.end(), step) != steps.end() && step.first == 1;
+            steps.push_back(step);
+            if (repeated || step.first > 1)
+                break;
+        }
+        return steps;
+    }
+
+    long Count(std::uint8_t byte) const
+    {
+        const auto bytes = sim.HostBytes();
+        return std::count(bytes.begin(), bytes.end(), byte);
+    }
+
+    boardsim::BoardSim sim;
+    TempInstall install;
+    SteadyClock clock;
+    ScriptedBoxes boxes;
+    QtSerialPort port{install.Folder()};
+    RSComm link{clock, boxes, install.Folder(), Short()};
+};
+
+TEST_F(PlsBoardSimTest, ProgramRecallWindowByWindowAndClearAChannel)
+{
+    ASSERT_TRUE(link.SingleSetpoint(10, 200, 250, true));
+    ASSERT_TRUE(link.SingleSetpoint(10, 30, 90));
+    ASSERT_TRUE(link.SingleSetpoint(10, 340, 5));  // across the end of the cycle
+    EXPECT_EQ(sim.Pls().Windows(10), (std::vector<PlsWindow>{{200, 250}, {30, 90}, {340, 5}}));
+
+    EXPECT_EQ(RecallAround(10), (std::vector<Step>{{0, 5}, {1, 30}, {0, 90}, {1, 200}, {0, 250}, {1, 340}, {0, 5}, {1, 30}}));
+
+    ASSERT_TRUE(link.ClearPLSChan(10));
+    EXPECT_TRUE(sim.Pls().Windows(10).empty());
+    EXPECT_EQ(RecallAround(10), (std::vector<Step>{{2, 0}}));
+    EXPECT_FALSE(link.CommError);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(PlsBoardSimTest, PulseTrainFillsTheChannel)
+{
+    ASSERT_TRUE(link.PulseTrain(3, 10, 20, 5));
+    const std::vector<PlsWindow> windows = sim.Pls().Windows(3);
+    ASSERT_EQ(windows.size(), 12u);
+    EXPECT_EQ(windows.front(), (PlsWindow{5, 15}));
+    EXPECT_EQ(windows.back(), (PlsWindow{335, 345}));
+    const std::vector<Step> steps = RecallAround(3, 30);
+    EXPECT_EQ(steps.size(), 25u);
+    EXPECT_EQ(steps[1], (Step{0, 15}));
+}
+
+TEST_F(PlsBoardSimTest, SetTheOffsetAndReadThePositionBack)
+{
+    sim.Pls().Write(PlsParameter::Offset, 10);
+    sim.Pls().Write(PlsParameter::Position, 100);
+    ASSERT_TRUE(link.SetPLSOffset(50));
+    EXPECT_EQ(link.PLSPos(), QStringLiteral(" 50"));
+    EXPECT_EQ(link.PLSOffset(), QStringLiteral(" 60"));
+    EXPECT_EQ(link.PLSScaleFactor(), QStringLiteral(" 360"));
+
+    // Turning: one turn a second moves the position by about 36 in 0.1 s.
+    sim.Pls().Write(PlsParameter::Rpm, 60);
+    EXPECT_EQ(link.PLSRpm(), QStringLiteral(" 60"));
+    const int before = link.PLSPos().toInt();
+    QThread::msleep(100);
+    const int moved = (link.PLSPos().toInt() - before + 360) % 360;
+    EXPECT_GE(moved, 30);
+    EXPECT_LT(moved, 200);
+}
+
+TEST_F(PlsBoardSimTest, ConfigurationDownloadedComesBackUploaded)
+{
+    sim.Pls().SetFamily(boardsim::PlsFamily::k512);
+    // Enables 3, strobe preset 12, stop location 100, stop error 5, signal width 20, compensation
+    // window 50 to 300 (twice), speed thresholds 100 and 2500, 16 channels.
+    const QList<int> sent = {3, 12, 100, 0, 5, 20, 50, 0, 44, 1, 50, 0, 44, 1, 100, 0, 196, 9, 16, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(link.PLSConfigDownload(sent, 360));
+    // The board's layout: thresholds, enables, channels, stop location, stop error, signal width,
+    // the window, four unused, strobe preset.
+    const QList<int> read = {100, 0, 196, 9, 3, 16, 100, 0, 5, 20, 50, 0, 44, 1, 0, 0, 0, 0, 12};
+    EXPECT_EQ(link.PLSConfigUpload(), read);
+    EXPECT_EQ(link.PLSScaleFactor(), QStringLiteral(" 360"));
+
+    sim.Pls().SetFamily(boardsim::PlsFamily::k4096);
+    const QList<int> sent4096 = {3, 10, 20, 30, 40, 0, 50, 60, 70, 255, 0, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(link.PLSConfigDownload(sent4096, 4096));
+    const QList<int> read4096 = {16, 3, 10, 20, 30, 40, 50, 60, 70, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(link.PLSConfigUpload(), read4096);
+    EXPECT_EQ(link.PLSScaleFactor(), QStringLiteral(" 4096"));
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(PlsBoardSimTest, BusyBoardIsPolledUntilReady)
+{
+    boardsim::Switches s;
+    s.plsBusyPolls = 5;
+    SetSwitches(s);
+    EXPECT_TRUE(link.ClearPLSChan(1));
+    EXPECT_EQ(Count(0x38), 6);
+}
+
+TEST_F(PlsBoardSimTest, NeverReadyBoardEndsInTheReadyBox)
+{
+    boardsim::Switches s;
+    s.plsNeverReady = true;
+    SetSwitches(s);
+    boxes.Answer(BoxAnswer::Retry);
+    boxes.Answer(BoxAnswer::Cancel);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(link.ClearPLSChan(1));
+    const qint64 elapsed = timer.elapsed();
+    EXPECT_GE(elapsed, 300 + 200 - 2);  // both clocks count whole milliseconds
+    EXPECT_LT(elapsed, 3000);
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("Cannot Determine PLS READY Mode Within Target Board."));
+    EXPECT_TRUE(link.CommError);
+}
+
+TEST_F(PlsBoardSimTest, RefusedChannelFailsQuietly)
+{
+    boardsim::Switches s;
+    s.plsRefuseArgument = 3;
+    SetSwitches(s);
+    EXPECT_FALSE(link.ClearPLSChan(3));
+    EXPECT_FALSE(link.RecallChannel(3));
+    EXPECT_TRUE(link.ClearPLSChan(4));
+    EXPECT_FALSE(link.CommError);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+}  // namespace

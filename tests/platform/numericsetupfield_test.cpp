@@ -1,0 +1,215 @@
+// The numeric set-up field: focus, Enter, Esc, the range check on leaving and the up-down.
+#include "platform/numericsetupfield.h"
+#include "tests/support/scriptedboxes.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kRefusal = QStringLiteral("Only a Number Between 1 and 32 can be Entered");
+
+// A window with a control before the field, one after it and a default button elsewhere.
+class SetupFieldTest : public ::testing::Test {
+protected:
+    SetupFieldTest()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        before = new QLineEdit(&window);
+        field = new NumericSetupField(&window);
+        after = new QPushButton(QStringLiteral("after"), &window);
+        cmdDefault = new QPushButton(QStringLiteral("default"), &window);
+        layout->addWidget(before);
+        layout->addWidget(field);
+        layout->addWidget(after);
+        layout->addWidget(cmdDefault);
+        field->SetBoxes(&boxes);
+        field->SetRange(1, 32);
+        field->SetRefusalTitle(QStringLiteral("Set-upCurrent Network Address 1:"));
+        field->SetEscapeTarget(cmdDefault);
+        field->SetValue(12);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QLineEdit* Box() const { return field->TextBox(); }
+
+    // Into the field the way a user gets there.
+    void TabIn()
+    {
+        before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_TRUE(Box()->hasFocus());
+    }
+
+    void Retype(const QString& text)
+    {
+        Box()->selectAll();
+        QTest::keyClicks(Box(), text);
+    }
+
+    ScriptedBoxes boxes;
+    QWidget window;
+    QLineEdit* before = nullptr;
+    NumericSetupField* field = nullptr;
+    QPushButton* after = nullptr;
+    QPushButton* cmdDefault = nullptr;
+};
+
+TEST_F(SetupFieldTest, FocusRemembersTheNumberAndSelectsTheText)
+{
+    const struct {
+        const char* text;
+        qint64 remembered;
+    } cases[] = {{"12", 12}, {"7.6", 8}, {"-", 0}, {"", 0}, {"30abc", 30}};
+    for (const auto& c : cases) {
+        field->SetText(QString::fromLatin1(c.text));
+        QSignalSpy entered(field, &NumericSetupField::Entered);
+        TabIn();
+        EXPECT_EQ(field->RememberedValue(), c.remembered) << c.text;
+        EXPECT_EQ(Box()->selectedText(), QString::fromLatin1(c.text));
+        EXPECT_EQ(entered.count(), 1);
+        field->SetText(QStringLiteral("12"));  // leave without a refusal
+        after->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+TEST_F(SetupFieldTest, AClickIntoTheFieldSelectsItsText)
+{
+    after->setFocus(Qt::OtherFocusReason);
+    QTest::mouseClick(Box(), Qt::LeftButton, Qt::NoModifier, Box()->rect().center());
+    EXPECT_TRUE(Box()->hasFocus());
+    EXPECT_EQ(Box()->selectedText(), QStringLiteral("12"));
+}
+
+TEST_F(SetupFieldTest, EnterMovesOnWithoutTypingAnything)
+{
+    TabIn();
+    Retype(QStringLiteral("20"));
+    QTest::keyClick(Box(), Qt::Key_Return);
+    EXPECT_TRUE(after->hasFocus());
+    EXPECT_EQ(field->Text(), QStringLiteral("20"));
+
+    field->SetEnterTarget(cmdDefault);
+    TabIn();
+    QTest::keyClick(Box(), Qt::Key_Enter);
+    EXPECT_TRUE(cmdDefault->hasFocus());
+}
+
+TEST_F(SetupFieldTest, EscRestoresAndASecondEscLeaves)
+{
+    TabIn();
+    Retype(QStringLiteral("20"));
+    QTest::keyClick(Box(), Qt::Key_Escape);
+    EXPECT_EQ(field->Text(), QStringLiteral("12"));
+    EXPECT_EQ(Box()->selectedText(), QStringLiteral("12"));
+    EXPECT_TRUE(Box()->hasFocus());
+
+    // A key between two Esc presses starts the count again.
+    QTest::keyClicks(Box(), QStringLiteral("9"));
+    QTest::keyClick(Box(), Qt::Key_Escape);
+    EXPECT_TRUE(Box()->hasFocus());
+    EXPECT_EQ(field->Text(), QStringLiteral("12"));
+    QTest::keyClick(Box(), Qt::Key_Escape);
+    EXPECT_TRUE(cmdDefault->hasFocus());
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(SetupFieldTest, LeavingChecksTheRangeOnce)
+{
+    for (const char* text : {"33", "0", "abc", "-1", "1e3", "5 5"}) {
+        TabIn();
+        Retype(QString::fromLatin1(text));
+        boxes.Answer(BoxAnswer::Ok);
+        QSignalSpy refused(field, &NumericSetupField::Refused);
+        QTest::keyClick(Box(), Qt::Key_Tab);
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << text;
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("Set-upCurrent Network Address 1:"));
+        EXPECT_EQ(boxes.Last().text, kRefusal);
+        EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
+        EXPECT_EQ(boxes.Last().buttons, BoxButtons::Ok);
+        EXPECT_EQ(refused.count(), 1);
+        EXPECT_TRUE(Box()->hasFocus()) << text;
+        EXPECT_EQ(field->Text(), QStringLiteral("12")) << text;
+        EXPECT_EQ(Box()->selectedText(), QStringLiteral("12"));
+        boxes.Clear();
+        field->SetText(QStringLiteral("12"));
+    }
+    for (const char* text : {"1", "32", " 5 ", "2.5"}) {
+        TabIn();
+        Retype(QString::fromLatin1(text));
+        QSignalSpy accepted(field, &NumericSetupField::Accepted);
+        QTest::keyClick(Box(), Qt::Key_Tab);
+        EXPECT_EQ(accepted.count(), 1) << text;
+        EXPECT_TRUE(after->hasFocus()) << text;
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(SetupFieldTest, AnotherWindowTakingTheFocusIsNotLeaving)
+{
+    TabIn();
+    Retype(QStringLiteral("99"));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(field->Text(), QStringLiteral("99"));
+}
+
+TEST_F(SetupFieldTest, TheUpDownStepsWithinTheRange)
+{
+    QSignalSpy stepped(field, &NumericSetupField::Stepped);
+    field->UpButton()->click();
+    EXPECT_EQ(field->Text(), QStringLiteral("13"));
+    EXPECT_EQ(field->Value(), 13);
+    field->SetText(QStringLiteral("31"));
+    field->UpButton()->click();
+    field->UpButton()->click();
+    EXPECT_EQ(field->Text(), QStringLiteral("32"));
+    field->SetText(QStringLiteral("abc"));  // the last good number is stepped from
+    field->DownButton()->click();
+    EXPECT_EQ(field->Text(), QStringLiteral("31"));
+    field->SetText(QStringLiteral("500"));
+    field->DownButton()->click();
+    EXPECT_EQ(field->Text(), QStringLiteral("32"));
+    EXPECT_EQ(stepped.count(), 5);
+    EXPECT_EQ(stepped.last().first().toInt(), 32);
+
+    TabIn();
+    QTest::keyClick(Box(), Qt::Key_Down);
+    EXPECT_EQ(field->Text(), QStringLiteral("31"));
+    field->SetValue(0);
+    EXPECT_EQ(field->Text(), QStringLiteral("1"));
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(SetupFieldTest, TheRangeOnlyRuleChecksOnLeavingAndNothingElse)
+{
+    field->SetRule(NumericSetupField::Rule::RangeOnly);
+    field->SetRefusalTitle(QStringLiteral("Comm Port"));
+    TabIn();
+    Box()->setText(QStringLiteral("40"));
+    QTest::keyClick(Box(), Qt::Key_Escape);
+    EXPECT_EQ(field->Text(), QStringLiteral("40"));
+    boxes.Answer(BoxAnswer::Ok);
+    QTest::keyClick(Box(), Qt::Key_Tab);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Comm Port"));
+    EXPECT_EQ(field->Text(), QStringLiteral("40"));
+    EXPECT_TRUE(Box()->hasFocus());
+}
+
+TEST(NumericSetupField, RangeMessage)
+{
+    EXPECT_EQ(NumericSetupField::RangeMessage(10, 255), QStringLiteral("Only a Number Between 10 and 255 can be Entered"));
+    EXPECT_EQ(NumericSetupField::RangeMessage(-5, 0), QStringLiteral("Only a Number Between -5 and 0 can be Entered"));
+}
+
+}  // namespace

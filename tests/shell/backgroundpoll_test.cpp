@@ -1,0 +1,233 @@
+// The background poll against the simulated board: what it reads, what the status panel says.
+#include "link/frmwaitdisplay.h"
+#include "platform/qtserialport.h"
+#include "platform/steadyclock.h"
+#include "shell/appcontext.h"
+#include "tests/shell/shellfixture.h"
+#include "tools/boardsim/boardsim.h"
+#include "tools/boardsim/protocolbytes.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <algorithm>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+LinkTimeouts Short()
+{
+    LinkTimeouts t;
+    t.firstReplyMs = 40;
+    t.laterReplyMs = 80;
+    t.handshakeMs = 160;
+    return t;
+}
+
+class PollTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(sim.Start(&error)) << error;
+        install.Write(QStringLiteral("support/RSPort.cfg"), "1,19200\r\n");
+        ASSERT_TRUE(sim.MakeLink(install.PathOf(QStringLiteral("support/COM1")).toStdString(), &error)) << error;
+        install.Write(QStringLiteral("support/FaultErrCodes.txt"), "03,Low Air Pressure\r\n");
+        install.Write(QStringLiteral("p/plc.kpf"), "D\r\n");
+        install.Write(QStringLiteral("p/pls.kpf"), "E\r\n");
+        routes.browserFolder = install.PathOf(QStringLiteral("p"));
+        routes.browserFile = QStringLiteral("plc.kpf");
+    }
+
+    void Tick() { main.Poll().tmrBackgroungUpdate_Timer(); }
+    QString Status() const { return main.Panel(1)->text(); }
+
+    void GoOnline()
+    {
+        main.mnuViewOnline_Click();
+        ASSERT_TRUE(context.gRSComm.OnlineMode);
+        Tick();  // the tick that sees the change
+        sim.ClearLog();
+    }
+
+    static bool Contains(const Bytes& bytes, const Bytes& run)
+    {
+        return std::search(bytes.begin(), bytes.end(), run.begin(), run.end()) != bytes.end();
+    }
+    bool ReadFaultCode() const { return Contains(sim.HostBytes(), {0x1F, 0xF0}); }
+    bool ReadPLSOffset() const { return Contains(sim.HostBytes(), {boardsim::kPlsReadOffset}); }
+
+    boardsim::BoardSim sim;
+    TempInstall install;
+    SteadyClock clock;
+    ScriptedBoxes boxes;
+    QtSerialPort port{install.Folder()};
+    RecordingRoutes routes;
+    AppContext context{install.Folder(), clock, boxes, port, Short()};
+    frmMDIMain main{context, routes};
+};
+
+TEST_F(PollTest, OffLineShowsSoAndLeavesTheBoardAlone)
+{
+    Tick();
+    EXPECT_EQ(Status(), QStringLiteral("System Message:  Quorvia is Currently OFF-LINE"));
+    EXPECT_TRUE(sim.HostBytes().empty());
+}
+
+TEST_F(PollTest, AFaultShowsOneBoxPerOnlinePeriodAndItsText)
+{
+    GoOnline();
+    sim.Poke(boardsim::kFaultCodeAddress, 3);
+    boxes.Answer(BoxAnswer::Ok);
+    Tick();
+    Tick();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Quorvia"));
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("Faults Active in Target Board"));
+    EXPECT_EQ(boxes.Last().icon, BoxIcon::Critical);
+    EXPECT_EQ(Status(), QStringLiteral("System Message:  Fault Code (03H): Low Air Pressure"));
+    EXPECT_TRUE(ReadFaultCode());
+
+    sim.Poke(boardsim::kFaultCodeAddress, 0);
+    Tick();
+    EXPECT_EQ(Status(), QStringLiteral("System Message:  Quorvia is Currently ON-LINE"));
+
+    // Off-line and on-line again: a new period, a new box.
+    sim.Poke(boardsim::kFaultCodeAddress, 3);
+    main.mnuViewOffline_Click();
+    Tick();
+    EXPECT_EQ(Status(), QStringLiteral("System Message:  Quorvia is Currently OFF-LINE"));
+    boxes.Answer(BoxAnswer::Ok);
+    GoOnline();
+    EXPECT_EQ(boxes.Boxes().size(), 2u);
+}
+
+TEST_F(PollTest, TicksUnderTheFaultBoxShowNoSecondBox)
+{
+    GoOnline();
+    sim.Poke(boardsim::kFaultCodeAddress, 3);
+    boxes.WhileShown([this] { Tick(); });
+    boxes.Answer(BoxAnswer::Ok);
+    Tick();
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+}
+
+TEST_F(PollTest, WhatIsReadFollowsTheWindowsAndTheSelectedProgram)
+{
+    GoOnline();
+    struct Case {
+        const char* name;
+        bool targetBoard;
+        bool statusTable;
+        bool timing;
+        const char* browserFile;
+        const char* expected;  // "fault", "pls" or "none"
+    };
+    const Case cases[] = {
+        {"plc program selected", false, false, false, "plc.kpf", "fault"},
+        {"pls program selected", false, false, false, "pls.kpf", "pls"},
+        {"status table open, browser active", false, true, false, "plc.kpf", "none"},
+        {"timing window open, browser active", false, false, true, "pls.kpf", "none"},
+        {"target-board window open", true, true, false, "pls.kpf", "fault"},
+    };
+    for (const Case& c : cases) {
+        routes.targetBoardVisible = c.targetBoard;
+        routes.statusTableVisible = c.statusTable;
+        routes.timingVisible = c.timing;
+        routes.browserFile = QString::fromLatin1(c.browserFile);
+        sim.ClearLog();
+        Tick();
+        const std::string expected = c.expected;
+        EXPECT_EQ(ReadFaultCode(), expected == "fault") << c.name;
+        EXPECT_EQ(ReadPLSOffset(), expected == "pls") << c.name;
+        EXPECT_EQ(Status(), QStringLiteral("System Message:  Quorvia is Currently ON-LINE")) << c.name;
+    }
+}
+
+TEST_F(PollTest, TheStatusTableAsActiveChildIsPolledForFaults)
+{
+    routes.statusTableVisible = true;
+    auto* table = new QWidget;  // stands in for the status table as the active child
+    table->setObjectName(QStringLiteral("frmStatusTable"));
+    main.MdiArea()->addSubWindow(table)->show();
+    main.MdiArea()->setActiveSubWindow(main.MdiArea()->subWindowList().first());
+    ASSERT_EQ(main.ActiveChildName(), QStringLiteral("frmStatusTable"));
+    GoOnline();
+    Tick();
+    EXPECT_TRUE(ReadFaultCode());
+}
+
+TEST_F(PollTest, UploadAndProgramLoadKeepThePollAway)
+{
+    GoOnline();
+    for (bool* flag : {&context.gRSComm.InUploadMode, &context.gRSComm.InProgramMode}) {
+        *flag = true;
+        Tick();
+        EXPECT_TRUE(sim.HostBytes().empty());
+        EXPECT_EQ(Status(), QStringLiteral("System Message:  Quorvia is Currently ON-LINE"));
+        *flag = false;
+    }
+}
+
+TEST_F(PollTest, ACancelledCommErrorTakesTheLinkOffline)
+{
+    GoOnline();
+    boardsim::Switches silent;
+    silent.silenceFromByte = 0;
+    sim.ResetCounters();
+    sim.SetSwitches(silent);
+    boxes.Answer(BoxAnswer::Cancel);
+    Tick();  // the fault read fails, the box is cancelled
+    ASSERT_TRUE(context.gRSComm.CommError);
+    Tick();
+    EXPECT_EQ(Status(), QStringLiteral("System Message:  Comm Error with Target Board"));
+    EXPECT_FALSE(context.gRSComm.OnlineMode);
+    Tick();
+    EXPECT_EQ(Status(), QStringLiteral("System Message:  Comm Fault with Target Board"));
+    EXPECT_EQ(main.Panel(2)->text(), QStringLiteral("OFFLINE"));
+}
+
+TEST_F(PollTest, ATickWhileTheLinkIsBusySendsNothing)
+{
+    GoOnline();
+    sim.Poke(boardsim::kFaultCodeAddress, 0);
+    boardsim::Switches silent;
+    silent.silenceFromByte = 0;
+    sim.ResetCounters();
+    sim.SetSwitches(silent);
+    size_t bytesBeforeTick = 0;
+    size_t bytesAfterTick = 0;
+    boxes.WhileShown([&] {
+        bytesBeforeTick = sim.HostBytes().size();
+        Tick();
+        bytesAfterTick = sim.HostBytes().size();
+    });
+    boxes.Answer(BoxAnswer::Cancel);
+    context.gRSComm.RSRead(QStringLiteral("B1"));
+    EXPECT_EQ(bytesAfterTick, bytesBeforeTick);
+}
+
+TEST_F(PollTest, SuspensionsAreCountedAndTheProgressWindowBringsThePollBack)
+{
+    BackgroundPoll& poll = main.Poll();
+    poll.Enable(true);
+    {
+        const PollSuspension outer(&poll);
+        {
+            const PollSuspension inner(&poll);
+            EXPECT_FALSE(poll.Running());
+        }
+        EXPECT_FALSE(poll.Running());
+    }
+    EXPECT_TRUE(poll.Running());
+
+    bool runningDuringJob = true;
+    main.WaitDisplay().RegisterJob(frmWaitDisplay::PLSClearAll, {[&](frmWaitDisplay&) { runningDuringJob = poll.Running(); }, {}, {}});
+    main.WaitDisplay().ShowWaitDisplay(frmWaitDisplay::PLSClearAll);
+    EXPECT_FALSE(runningDuringJob);
+    EXPECT_TRUE(poll.Running());
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include "shell/recentlist.h"
+#include "tests/support/tempinstall.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kList = QStringLiteral("support/RQ5817.dat");
+
+struct LoadCase {
+    const char* name;
+    QByteArray file;
+    QStringList entries;
+};
+
+class RecentListLoad : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(RecentListLoad, Entries)
+{
+    TempInstall install;
+    install.Write(kList, GetParam().file);
+    RecentList list;
+    list.Load(install.PathOf(kList));
+    for (int i = 0; i < RecentList::kSize; ++i)
+        EXPECT_EQ(list.Entry(i), GetParam().entries.value(i)) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, RecentListLoad,
+    ::testing::Values(
+        LoadCase{"four", "/a/one.kpf\r\n/a/two.kpf\r\n/a/three.kpf\r\n/a/four.kpf\r\n",
+                 {"/a/one.kpf", "/a/two.kpf", "/a/three.kpf", "/a/four.kpf"}},
+        LoadCase{"last_two_empty", "/a/one.kpf\r\n/a/two.kpf\r\n\r\n\r\n", {"/a/one.kpf", "/a/two.kpf"}},
+        LoadCase{"comma_splits", "/a/x,y.kpf\r\n/a/two.kpf\r\n/a/3.kpf\r\n/a/4.kpf\r\n",
+                 {"/a/x", "y.kpf", "/a/two.kpf", "/a/3.kpf"}},
+        LoadCase{"quoted_comma", "\"/a/x,y.kpf\"\r\n/a/two.kpf\r\n", {"/a/x,y.kpf", "/a/two.kpf"}},
+        LoadCase{"more_than_four", "1111.kpf\n2222.kpf\n3333.kpf\n4444.kpf\n5555.kpf\n",
+                 {"1111.kpf", "2222.kpf", "3333.kpf", "4444.kpf"}},
+        LoadCase{"cr_only_leading_blanks", "  /a/one.kpf\r/a/two.kpf\r", {"/a/one.kpf", "/a/two.kpf"}},
+        LoadCase{"binary", QByteArray("\x01\x02\x00\xff\r\n/a/two.kpf\r\n", 16), {"", "/a/two.kpf"}},
+        LoadCase{"very_long_line", QByteArray(100000, 'x') + "\r\n/a/two.kpf\r\n", {"", "/a/two.kpf"}},
+        LoadCase{"empty", "", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RecentList, MissingOrUnreadableFileGivesAnEmptyList)
+{
+    TempInstall install;
+    RecentList list;
+    list.Load(install.PathOf(kList));
+    EXPECT_TRUE(list.Entry(0).isEmpty());
+    QDir().mkpath(install.PathOf(kList));  // a folder where the file should be
+    list.Load(install.PathOf(kList));
+    EXPECT_FALSE(list.SeparatorVisible());
+}
+
+TEST(RecentList, UpdateMovesTheCurrentProgramOnTop)
+{
+    RecentList list;
+    for (const char* p : {"/p/d.kpf", "/p/c.kpf", "/p/b.kpf", "/p/a.kpf"})
+        list.Update(QString::fromLatin1(p));
+    ASSERT_EQ(list.Entry(0), QStringLiteral("/p/a.kpf"));
+
+    list.Update(QStringLiteral("/P/A.KPF"));  // the same program in other letter case
+    EXPECT_EQ(list.Entry(0), QStringLiteral("/p/a.kpf"));
+    EXPECT_EQ(list.Entry(1), QStringLiteral("/p/b.kpf"));
+
+    list.Update(QStringLiteral("/p/c.kpf"));  // entry 2 moves on top and also stays lower down
+    EXPECT_EQ(list.Entry(0), QStringLiteral("/p/c.kpf"));
+    EXPECT_EQ(list.Entry(3), QStringLiteral("/p/c.kpf"));
+    EXPECT_EQ(list.ItemCaption(0), QStringLiteral("&1 /p/c.kpf"));
+}
+
+TEST(RecentList, ItemsStandOnlyForEntriesLongerThanFourCharacters)
+{
+    RecentList list;
+    list.Update(QStringLiteral("a.kp"));
+    EXPECT_FALSE(list.ItemVisible(0));
+    EXPECT_FALSE(list.SeparatorVisible());
+    list.Update(QStringLiteral("/p/a.kpf"));
+    EXPECT_TRUE(list.ItemVisible(0));
+    EXPECT_FALSE(list.ItemVisible(1));
+    EXPECT_EQ(list.ItemCaption(1), QStringLiteral("&2 Recent File"));
+    EXPECT_TRUE(list.SeparatorVisible());
+}
+
+TEST(RecentList, SavedListReadsBackWholeAndMakesItsFolder)
+{
+    TempInstall install;
+    RecentList list;
+    list.Update(QStringLiteral("/p/x,y.kpf"));
+    list.Update(QStringLiteral("/p/plain.kpf"));
+    ASSERT_TRUE(list.Save(install.PathOf(kList)).ok);
+    EXPECT_EQ(install.Read(kList), QByteArray("/p/plain.kpf\r\n\"/p/x,y.kpf\"\r\n\r\n\r\n"));
+    RecentList again;
+    again.Load(install.PathOf(kList));
+    EXPECT_EQ(again.Entry(0), QStringLiteral("/p/plain.kpf"));
+    EXPECT_EQ(again.Entry(1), QStringLiteral("/p/x,y.kpf"));
+    EXPECT_TRUE(again.Entry(2).isEmpty());
+}
+
+TEST(RecentList, SaveWhereNoFileCanBeMadeReportsTheError)
+{
+    TempInstall install;
+    install.Write(QStringLiteral("support"), "a file, not a folder");
+    RecentList list;
+    list.Update(QStringLiteral("/p/new.kpf"));
+    const FileResult result = list.Save(install.PathOf(kList));
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.description.isEmpty());
+}
+
+}  // namespace
