@@ -51,7 +51,7 @@ QString Hex2(int byte)
 std::optional<CodeRecord> CodeFile::ParseLine(const QString& text)
 {
     qsizetype from = 0;
-    while (from < text.size() && text[from] == QLatin1Char(' '))
+    while (from < text.size() && (text[from] == QLatin1Char(' ') || text[from] == QLatin1Char('\t')))
         ++from;
     const QString line = text.mid(from);
     if (line.isEmpty() || line[0] != kStartCode)

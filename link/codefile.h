@@ -29,7 +29,7 @@ public:
 
     static CodeFile Read(const QString& path);
 
-    // A line (leading blanks dropped) that starts with ":", holds hexadecimal digits for its count,
+    // A line (leading blanks and tabs dropped) that starts with ":", holds hexadecimal digits for its count,
     // address, type and data bytes, and is a data record or the end record. The line checksum
     // after the data is not used.
     static std::optional<CodeRecord> ParseLine(const QString& line);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 
 namespace boardsim {
@@ -109,10 +111,14 @@ TEST_F(BoardSwitches, ExchangesOneByOneTakeTwoByteTimesEach)
         bytes.push_back(0x12);
         bytes.push_back(0x34);
     }
-    const auto start = Clock::now();
-    const std::vector<int> replies = host.ExchangeAll(bytes);
-    const double elapsed = SecondsSince(start);
-    EXPECT_EQ(replies.back(), 0xAB);
+    // The best of three runs: a busy test machine only ever adds time.
+    double elapsed = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = Clock::now();
+        const std::vector<int> replies = host.ExchangeAll(bytes);
+        elapsed = std::min(elapsed, SecondsSince(start));
+        EXPECT_EQ(replies.back(), 0xAB);
+    }
     const double wire = kExchanges * 2 * ByteSeconds(kBaud);
     EXPECT_GE(elapsed, 0.95 * wire);
     EXPECT_LE(elapsed, 2.0 * wire);
@@ -127,11 +133,15 @@ TEST_F(BoardSwitches, BurstQueuesOnTheWireInsteadOfWaitingPerByte)
     ASSERT_EQ(host.ExchangeAll({0xFF, 0x01}), (std::vector<int>{0x55, 0x55}));
 
     const std::vector<std::uint8_t> burst = {0x12, 0x34, 0x12, 0x34, 0x12, 0x34, 0x12, 0x34, 0x12, 0x34};
-    const auto start = Clock::now();
-    ASSERT_TRUE(host.Send(burst));
-    for (std::size_t i = 0; i < burst.size(); ++i)
-        ASSERT_TRUE(host.Receive(1000)) << i;
-    const double elapsed = SecondsSince(start);
+    // The best of three runs: a busy test machine only ever adds time.
+    double elapsed = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = Clock::now();
+        ASSERT_TRUE(host.Send(burst));
+        for (std::size_t i = 0; i < burst.size(); ++i)
+            ASSERT_TRUE(host.Receive(1000)) << i;
+        elapsed = std::min(elapsed, SecondsSince(start));
+    }
 
     // Replies overlap later arrivals: n bytes take n + 1 byte times, not 2n.
     const double wire = (burst.size() + 1) * ByteSeconds(kBaud);

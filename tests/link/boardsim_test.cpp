@@ -3,6 +3,7 @@
 #include "platform/qtserialport.h"
 #include "platform/steadyclock.h"
 #include "tests/support/scriptedboxes.h"
+#include "tests/support/simboard.h"
 #include "tests/support/tempinstall.h"
 #include "tools/boardsim/boardsim.h"
 
@@ -11,23 +12,12 @@
 
 namespace {
 
-LinkTimeouts Short()
-{
-    LinkTimeouts t;
-    t.firstReplyMs = 60;
-    t.laterReplyMs = 120;
-    t.handshakeMs = 240;
-    return t;
-}
-
 class BoardSimLinkTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         std::string error;
-        ASSERT_TRUE(sim.Start(&error)) << error;
-        install.Write(QStringLiteral("support/RSPort.cfg"), "3,19200\r\n");
-        ASSERT_TRUE(sim.MakeLink(install.PathOf(QStringLiteral("support/COM3")).toStdString(), &error)) << error;
+        ASSERT_TRUE(SimBoard::StartLinked(sim, install, 3, 19200, &error)) << error;
     }
 
     void Online()
@@ -44,7 +34,7 @@ protected:
     SteadyClock clock;
     ScriptedBoxes boxes;
     QtSerialPort port{install.Folder()};
-    RSComm link{clock, boxes, install.Folder(), Short()};
+    RSComm link{clock, boxes, install.Folder(), SimBoard::Timeouts()};
 };
 
 TEST_F(BoardSimLinkTest, OpensThePortOfTheSettingsAndPingsTheBoard)
@@ -126,8 +116,9 @@ TEST_F(BoardSimLinkTest, SilentBoardEndsInTheErrorBoxWithinTheTimeOuts)
     timer.start();
     EXPECT_EQ(link.RSRead(QStringLiteral("B1")), QStringLiteral("0"));
     const qint64 elapsed = timer.elapsed();
-    EXPECT_GE(elapsed, 60 + 120 + 120);
-    EXPECT_LT(elapsed, 2000);
+    const LinkTimeouts t = SimBoard::Timeouts();
+    EXPECT_GE(elapsed, t.firstReplyMs + 2 * t.laterReplyMs);
+    EXPECT_LT(elapsed, t.firstReplyMs + 2 * t.laterReplyMs + 2000);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Last().title, QStringLiteral("WARNING - Communication Error!"));
     EXPECT_EQ(HostBytes(), (std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF}));

@@ -159,7 +159,7 @@ const LineCase kLineCases[] = {
     {"DataRecord", ":0320000001023F97", true, 0x2000, {1, 2, 0x3F}},
     {"LowerCaseHex", ":03a0ff00ab02ff97", true, 0xA0FF, {0xAB, 2, 0xFF}},
     {"WithoutLineChecksum", ":0220000001FF", true, 0x2000, {1, 0xFF}},
-    {"LeadingBlanks", "   :0120000042", true, 0x2000, {0x42}},
+    {"LeadingBlanks", " \t :0120000042", true, 0x2000, {0x42}},
     {"EndRecord", ":00000001FF", true, 0, {}},
     {"CountLongerThanTheLine", ":0420000001023F", false},
     {"NonHexInData", ":0220000001G2", false},
@@ -316,6 +316,28 @@ TEST_F(DownloadTest, ARecordGoesOutUnansweredAndIsConfirmedByItsChecksum)
     EXPECT_FALSE(link.InProgramMode);
     EXPECT_FALSE(link.ValidProgram());  // a second download chooses again
     EXPECT_FALSE(link.CommError);
+}
+
+TEST_F(DownloadTest, BoardWorkAskedForWhileRecordsGoOutIsRefused)
+{
+    Ready('D', kOneRecord);
+    bool tried = false;
+    tamper = [&](int, std::vector<int> reply) {
+        if (BoardLoading() && !tried) {
+            tried = true;
+            const std::size_t before = port.Written().size();
+            EXPECT_TRUE(link.IsBusy());
+            EXPECT_EQ(link.RSRead(QStringLiteral("B100")), QStringLiteral("0"));
+            link.DumpProgram();
+            link.UploadProgram();
+            EXPECT_EQ(port.Written().size(), before);
+        }
+        return reply;
+    };
+    Dump();
+    EXPECT_TRUE(tried);
+    EXPECT_EQ(boxes.Last().text, kComplete);
+    EXPECT_FALSE(link.IsBusy());
 }
 
 TEST_F(DownloadTest, PausesBeforeTheFirstAttentionAndAfterLeavingProgramLoad)

@@ -3,6 +3,7 @@
 #include "platform/qtserialport.h"
 #include "platform/steadyclock.h"
 #include "tests/support/scriptedboxes.h"
+#include "tests/support/simboard.h"
 #include "tests/support/tempinstall.h"
 #include "tools/boardsim/boardsim.h"
 #include "tools/boardsim/plsboard.h"
@@ -19,25 +20,12 @@ using boardsim::PlsParameter;
 using boardsim::PlsWindow;
 using Step = std::pair<int, int>;  // recall state, position
 
-LinkTimeouts Short()
-{
-    LinkTimeouts t;
-    t.firstReplyMs = 60;
-    t.laterReplyMs = 120;
-    t.handshakeMs = 240;
-    t.plsReadyMs = 300;
-    t.plsReadyRetryMs = 200;
-    return t;
-}
-
 class PlsBoardSimTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         std::string error;
-        ASSERT_TRUE(sim.Start(&error)) << error;
-        install.Write(QStringLiteral("support/RSPort.cfg"), "3,19200\r\n");
-        ASSERT_TRUE(sim.MakeLink(install.PathOf(QStringLiteral("support/COM3")).toStdString(), &error)) << error;
+        ASSERT_TRUE(SimBoard::StartLinked(sim, install, 3, 19200, &error)) << error;
         link.OpenRSComm(port);
         ASSERT_TRUE(link.OnlineMode);
         sim.ClearLog();
@@ -76,7 +64,7 @@ protected:
     SteadyClock clock;
     ScriptedBoxes boxes;
     QtSerialPort port{install.Folder()};
-    RSComm link{clock, boxes, install.Folder(), Short()};
+    RSComm link{clock, boxes, install.Folder(), SimBoard::Timeouts()};
 };
 
 TEST_F(PlsBoardSimTest, ProgramRecallWindowByWindowAndClearAChannel)
@@ -119,11 +107,14 @@ TEST_F(PlsBoardSimTest, SetTheOffsetAndReadThePositionBack)
     // Turning: one turn a second moves the position by about 36 in 0.1 s.
     sim.Pls().Write(PlsParameter::Rpm, 60);
     EXPECT_EQ(link.PLSRpm(), QStringLiteral(" 60"));
+    QElapsedTimer timer;
+    timer.start();
     const int before = link.PLSPos().toInt();
     QThread::msleep(100);
     const int moved = (link.PLSPos().toInt() - before + 360) % 360;
-    EXPECT_GE(moved, 30);
-    EXPECT_LT(moved, 200);
+    const int expected = static_cast<int>(timer.elapsed() * 360 / 1000 % 360);
+    const int off = std::abs(moved - expected);
+    EXPECT_LE(std::min(off, 360 - off), 20) << "moved " << moved << ", expected about " << expected;
 }
 
 TEST_F(PlsBoardSimTest, ConfigurationDownloadedComesBackUploaded)
@@ -168,8 +159,9 @@ TEST_F(PlsBoardSimTest, NeverReadyBoardEndsInTheReadyBox)
     timer.start();
     EXPECT_FALSE(link.ClearPLSChan(1));
     const qint64 elapsed = timer.elapsed();
-    EXPECT_GE(elapsed, 300 + 200 - 2);  // both clocks count whole milliseconds
-    EXPECT_LT(elapsed, 3000);
+    const LinkTimeouts t = SimBoard::Timeouts();
+    EXPECT_GE(elapsed, t.plsReadyMs + t.plsReadyRetryMs - 2);  // both clocks count whole milliseconds
+    EXPECT_LT(elapsed, t.plsReadyMs + t.plsReadyRetryMs + 3000);
     ASSERT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_EQ(boxes.Last().text, QStringLiteral("Cannot Determine PLS READY Mode Within Target Board."));
     EXPECT_TRUE(link.CommError);

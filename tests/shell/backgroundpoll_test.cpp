@@ -4,6 +4,7 @@
 #include "platform/steadyclock.h"
 #include "shell/appcontext.h"
 #include "tests/shell/shellfixture.h"
+#include "tests/support/simboard.h"
 #include "tools/boardsim/boardsim.h"
 #include "tools/boardsim/protocolbytes.h"
 
@@ -17,23 +18,12 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-LinkTimeouts Short()
-{
-    LinkTimeouts t;
-    t.firstReplyMs = 40;
-    t.laterReplyMs = 80;
-    t.handshakeMs = 160;
-    return t;
-}
-
 class PollTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         std::string error;
-        ASSERT_TRUE(sim.Start(&error)) << error;
-        install.Write(QStringLiteral("support/RSPort.cfg"), "1,19200\r\n");
-        ASSERT_TRUE(sim.MakeLink(install.PathOf(QStringLiteral("support/COM1")).toStdString(), &error)) << error;
+        ASSERT_TRUE(SimBoard::StartLinked(sim, install, 1, 19200, &error)) << error;
         install.Write(QStringLiteral("support/FaultErrCodes.txt"), "03,Low Air Pressure\r\n");
         install.Write(QStringLiteral("p/plc.kpf"), "D\r\n");
         install.Write(QStringLiteral("p/pls.kpf"), "E\r\n");
@@ -65,7 +55,7 @@ protected:
     ScriptedBoxes boxes;
     QtSerialPort port{install.Folder()};
     RecordingRoutes routes;
-    AppContext context{install.Folder(), clock, boxes, port, Short()};
+    AppContext context{install.Folder(), clock, boxes, port, SimBoard::Timeouts()};
     frmMDIMain main{context, routes};
 };
 

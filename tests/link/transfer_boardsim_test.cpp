@@ -1,0 +1,228 @@
+// Program download and upload through the real serial port class against the simulated board,
+// with code files made by GNU objcopy.
+#include "link/codefile.h"
+#include "link/rscomm.h"
+#include "platform/qtserialport.h"
+#include "platform/steadyclock.h"
+#include "tests/support/scriptedboxes.h"
+#include "tests/support/simboard.h"
+#include "tests/support/tempinstall.h"
+#include "tools/boardsim/boardsim.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kProgramAddress = 0x2000;
+constexpr int kProgramBytes = 4096;
+constexpr int kWindowLast = 0x3FFF;  // board "8"
+const QByteArray kRevision = "PRESS0013?01\r\n";
+// a 2, b 4, c 1: the registers take 5, 4, 5.
+const QByteArray kConfiguration = "F" + QByteArray(34, '0') + "2004" "1" "000%\r\n";
+
+// No byte is 0xFF, so that a board that refused program load never takes one for attention.
+QByteArray Blob()
+{
+    QByteArray blob(kProgramBytes, 0);
+    for (int i = 0; i < kProgramBytes; ++i)
+        blob[i] = static_cast<char>((i * 7 + 3) % 251);
+    return blob;
+}
+
+class TransferBoardSimTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        objcopy_ = QStandardPaths::findExecutable(QStringLiteral("objcopy"));
+        if (objcopy_.isEmpty())
+            GTEST_SKIP() << "objcopy not installed";
+        std::string error;
+        ASSERT_TRUE(SimBoard::StartLinked(sim, install, 3, 19200, &error)) << error;
+
+        install.Write(QStringLiteral("prog/blob.bin"), Blob());
+        QProcess objcopy;
+        objcopy.start(objcopy_, {QStringLiteral("-I"), QStringLiteral("binary"), QStringLiteral("-O"),
+                                 QStringLiteral("ihex"), QStringLiteral("--change-section-address"),
+                                 QStringLiteral(".data=0x%1").arg(kProgramAddress, 0, 16), Path("blob.bin"),
+                                 Path("Press.hex")});
+        ASSERT_TRUE(objcopy.waitForFinished(30000));
+        ASSERT_EQ(objcopy.exitCode(), 0) << objcopy.readAllStandardError().toStdString();
+        install.Write(QStringLiteral("prog/Press.kpf"), "8,Press\r\n");
+        install.Write(QStringLiteral("prog/Press.rev"), kRevision);
+        install.Write(QStringLiteral("prog/Press.lcf"), kConfiguration);
+        pressHex_ = File("Press.hex");
+        ASSERT_TRUE(pressHex_.startsWith(":10200000"));
+
+        link.OpenRSComm(port);
+        ASSERT_TRUE(link.OnlineMode);
+    }
+
+    QString Path(const char* name) const { return install.PathOf(QStringLiteral("prog/") + QLatin1String(name)); }
+    QByteArray File(const char* name) const { return install.Read(QStringLiteral("prog/") + QLatin1String(name)); }
+
+    void Download(const char* kpf)
+    {
+        link.DownloadFile(Path(kpf));
+        ASSERT_TRUE(link.ValidProgram());
+        boxes.Answer(BoxAnswer::Yes);
+        boxes.Answer(BoxAnswer::Ok);
+        link.DumpProgram();
+    }
+
+    void Upload(const char* kpf)
+    {
+        install.Write(QStringLiteral("prog/") + QLatin1String(kpf), "8,Copy\r\n");
+        link.UploadFile(Path(kpf));
+        link.InUploadMode = true;
+        boxes.Answer(BoxAnswer::Ok);
+        link.UploadProgram();
+    }
+
+    // The bytes a code file puts at each address of board "8"'s window.
+    std::vector<int> WindowOf(const char* hex) const
+    {
+        std::vector<int> window(kWindowLast - kProgramAddress + 1, -1);
+        const CodeFile file = CodeFile::Read(Path(hex));
+        EXPECT_EQ(file.state, CodeFile::State::Loaded);
+        for (const CodeRecord& record : file.records)
+            for (int i = 0; i < record.data.size(); ++i)
+                window.at(record.address + i - kProgramAddress) = static_cast<unsigned char>(record.data[i]);
+        return window;
+    }
+
+    void ExpectPressUntouched() const
+    {
+        EXPECT_EQ(File("Press.hex"), pressHex_);
+        EXPECT_EQ(File("Press.rev"), kRevision);
+        EXPECT_EQ(File("Press.lcf"), kConfiguration);
+    }
+
+    QString objcopy_;
+    QByteArray pressHex_;
+    boardsim::BoardSim sim;
+    TempInstall install;
+    SteadyClock clock;
+    ScriptedBoxes boxes;
+    QtSerialPort port{install.Folder()};
+    RSComm link{clock, boxes, install.Folder(), SimBoard::Timeouts()};
+};
+
+TEST_F(TransferBoardSimTest, DownloadThenUploadGivesBackTheSameProgram)
+{
+    Download("Press.kpf");
+    ASSERT_EQ(boxes.Last().text, QStringLiteral("Program Download Complete!"));
+    const QByteArray blob = Blob();
+    for (int i = 0; i < kProgramBytes; ++i)
+        ASSERT_EQ(sim.Peek(kProgramAddress + i), static_cast<unsigned char>(blob[i])) << i;
+    EXPECT_EQ(sim.Peek(8188), 5);
+    EXPECT_EQ(sim.Peek(8189), 4);
+    EXPECT_EQ(sim.Peek(8190), 5);
+    EXPECT_EQ(sim.Peek(61432), 63);
+    EXPECT_EQ(sim.Peek(61433), 1);
+    const boardsim::ProgramLoadStatus load = sim.ProgramLoad();
+    EXPECT_EQ(load.records, kProgramBytes / 16);
+    EXPECT_FALSE(load.loading);
+
+    Upload("Copy.kpf");
+    ASSERT_EQ(boxes.Last().text, QStringLiteral("Program Upload Complete!"));
+    EXPECT_EQ(File("Copy.rev"), kRevision);
+    EXPECT_EQ(File("Copy.lcf"), kConfiguration);
+    const std::vector<int> original = WindowOf("Press.hex");
+    const std::vector<int> copy = WindowOf("Copy.hex");
+    for (std::size_t i = 0; i < copy.size(); ++i)
+        ASSERT_EQ(copy[i], i < kProgramBytes ? original[i] : 0) << i;
+
+    // The uploaded files download and upload to themselves, byte for byte.
+    for (int a = kProgramAddress; a <= kWindowLast; ++a)
+        sim.Poke(a, 0xEE);
+    install.Write(QStringLiteral("prog/Copy.kpf"), "8,Copy\r\n");
+    Download("Copy.kpf");
+    ASSERT_EQ(boxes.Last().text, QStringLiteral("Program Download Complete!"));
+    Upload("Again.kpf");
+    ASSERT_EQ(boxes.Last().text, QStringLiteral("Program Upload Complete!"));
+    for (const char* ext : {".rev", ".lcf", ".hex"})
+        EXPECT_EQ(File((std::string("Again") + ext).c_str()), File((std::string("Copy") + ext).c_str())) << ext;
+    EXPECT_TRUE(link.OnlineMode);
+    EXPECT_FALSE(link.CommError);
+}
+
+struct FaultCase {
+    const char* name;
+    boardsim::Switches switches;
+    const char* lastBox;
+    bool boardLeftLoading;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+boardsim::Switches Make(long wrongChecksumAt, long silenceFrom, long refuseModeAt)
+{
+    boardsim::Switches s;
+    s.wrongChecksumAtRecord = wrongChecksumAt;
+    s.silenceFromRecord = silenceFrom;
+    s.refuseModeAtByte = refuseModeAt;
+    return s;
+}
+
+// Host bytes before the mode byte 3 of board "8": identity read 22, preparation 8, attention,
+// configuration 11, attention.
+constexpr long kModeByteIndex = 43;
+
+const FaultCase kDownloadFaults[] = {
+    {"SilenceMidDownload", Make(-1, 100, -1), "Checksum Error, Program Download Halted!", true},
+    {"WrongChecksum", Make(5, -1, -1), "Checksum Error, Program Download Halted!", true},
+    {"RefusedModeByte", Make(-1, -1, kModeByteIndex), "Checksum Error, Program Download Halted!", false},
+};
+
+class DownloadFaultTest : public TransferBoardSimTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(DownloadFaultTest, HaltsAndLeavesTheFilesAlone)
+{
+    const FaultCase& c = GetParam();
+    sim.ResetCounters();
+    sim.ClearLog();
+    sim.SetSwitches(c.switches);
+    Download("Press.kpf");
+    EXPECT_EQ(boxes.Last().text, QString::fromLatin1(c.lastBox));
+    EXPECT_EQ(sim.ProgramLoad().loading, c.boardLeftLoading);
+    EXPECT_EQ(sim.HostBytes().at(kModeByteIndex), 3);
+    EXPECT_FALSE(link.OnlineMode);
+    EXPECT_FALSE(link.InProgramMode);
+    EXPECT_FALSE(link.ValidProgram());
+    ExpectPressUntouched();
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfer, DownloadFaultTest, ::testing::ValuesIn(kDownloadFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TransferBoardSimTest, LostLineDuringUploadKeepsTheOldFiles)
+{
+    install.Write(QStringLiteral("prog/Copy.kpf"), "8,Copy\r\n");
+    install.Write(QStringLiteral("prog/Copy.rev"), "OLD\r\n");
+    install.Write(QStringLiteral("prog/Copy.hex"), ":00000001FF\r\n");
+    link.UploadFile(Path("Copy.kpf"));
+    link.InUploadMode = true;
+    sim.ResetCounters();
+    boardsim::Switches s;
+    s.silenceFromByte = 22 + 8 + 2000;  // well inside the code window
+    sim.SetSwitches(s);
+    boxes.Answer(BoxAnswer::Cancel);  // the communication-error box
+    boxes.Answer(BoxAnswer::Ok);
+    link.UploadProgram();
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[0].title, QStringLiteral("WARNING - Communication Error!"));
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("Program Upload Not Complete!\r\n\r\nHEX file not created."));
+    EXPECT_EQ(File("Copy.rev"), QByteArray("OLD\r\n"));
+    EXPECT_EQ(File("Copy.hex"), QByteArray(":00000001FF\r\n"));
+    EXPECT_FALSE(install.Exists(QStringLiteral("prog/Copy.lcf")));
+    EXPECT_FALSE(link.OnlineMode);
+    EXPECT_FALSE(link.InUploadMode);
+    EXPECT_TRUE(link.CommError);
+}
+
+}  // namespace
