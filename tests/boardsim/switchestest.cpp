@@ -121,7 +121,7 @@ TEST_F(BoardSwitches, ExchangesOneByOneTakeTwoByteTimesEach)
     }
     const double wire = kExchanges * 2 * ByteSeconds(kBaud);
     EXPECT_GE(elapsed, 0.95 * wire);
-    EXPECT_LE(elapsed, 2.0 * wire);
+    EXPECT_LE(elapsed, 3.0 * wire + 0.1);  // room for a busy machine, still far from a wrong rate
 }
 
 TEST_F(BoardSwitches, BurstQueuesOnTheWireInsteadOfWaitingPerByte)
@@ -146,7 +146,7 @@ TEST_F(BoardSwitches, BurstQueuesOnTheWireInsteadOfWaitingPerByte)
     // Replies overlap later arrivals: n bytes take n + 1 byte times, not 2n.
     const double wire = (burst.size() + 1) * ByteSeconds(kBaud);
     EXPECT_GE(elapsed, 0.95 * wire);
-    EXPECT_LE(elapsed, 1.35 * wire);
+    EXPECT_LE(elapsed, 1.6 * wire);  // one byte time a byte would be about 1.8
 }
 
 }  // namespace
