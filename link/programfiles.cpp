@@ -61,17 +61,6 @@ QString Companion(const QString& base, const QString& extension)
     return InstallFolder::Resolve(file.absolutePath(), file.fileName());
 }
 
-FileResult SaveFailed(const QSaveFile& file)
-{
-    FileResult result;
-    result.ok = false;
-    result.errorNumber = static_cast<int>(file.error());
-    if (result.errorNumber == 0)
-        result.errorNumber = static_cast<int>(QFileDevice::UnspecifiedError);
-    result.description = file.errorString();
-    return result;
-}
-
 int DigitAt(const QString& line, int position)
 {
     const QChar c = line.size() >= position ? line[position - 1] : QChar();
@@ -187,9 +176,9 @@ FileResult ProgramFiles::ReplaceAll(const QList<Content>& files)
     for (const Content& content : files) {
         auto save = std::make_unique<QSaveFile>(content.path);
         if (!save->open(QIODevice::WriteOnly))
-            return SaveFailed(*save);
+            return TextFile::Failure(*save);
         if (save->write(content.bytes) != content.bytes.size()) {
-            const FileResult failed = SaveFailed(*save);
+            const FileResult failed = TextFile::Failure(*save);
             save->cancelWriting();
             return failed;
         }
@@ -197,7 +186,7 @@ FileResult ProgramFiles::ReplaceAll(const QList<Content>& files)
     }
     for (const auto& save : saves) {
         if (!save->commit())
-            return SaveFailed(*save);
+            return TextFile::Failure(*save);
     }
     return {};
 }

@@ -131,6 +131,8 @@ private:
     // Program transfers.
     // Derives the program's files and board code; false (with the error box) when the project file cannot be read.
     bool NameProgram(const QString& KPF_FileName, const QString& errorTitle, QString* firstField);
+    // The first line of an existing, non-empty program file; a read error is shown under `errorTitle`.
+    bool ReadProgramLine(const QString& path, const QString& errorTitle, QString* line);
     void SetProgramIdent(const QString& path);
     void SetProgramConfig(const QString& path);
     bool WriteRegister(int address, const QString& value);

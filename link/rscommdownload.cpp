@@ -111,20 +111,26 @@ void RSComm::DownloadFile(const QString& KPF_FileName)
     }
 }
 
+bool RSComm::ReadProgramLine(const QString& path, const QString& errorTitle, QString* line)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.size() == 0)
+        return false;
+    const FileResult read = ProgramFiles::ReadFirstLine(path, line);
+    if (!read.ok) {
+        ErrorBox::Show(boxes_, errorTitle, read.errorNumber, read.description, BoxIcon::Critical, BoxButtons::Ok);
+        return false;
+    }
+    return true;
+}
+
 void RSComm::SetProgramIdent(const QString& path)
 {
     validProgram_ = false;
     programIdent_ = ProgramIdent{};
-    const QFileInfo info(path);
-    if (!info.exists() || info.size() == 0)
-        return;
     QString line;
-    const FileResult read = ProgramFiles::ReadFirstLine(path, &line);
-    if (!read.ok) {
-        ErrorBox::Show(boxes_, QStringLiteral("RSComm-Set Program Ident"), read.errorNumber, read.description,
-                       BoxIcon::Critical, BoxButtons::Ok);
+    if (!ReadProgramLine(path, QStringLiteral("RSComm-Set Program Ident"), &line))
         return;
-    }
     const std::optional<ProgramIdent> ident = ProgramFiles::ParseRevisionLine(line);
     if (!ident)
         return;  // too short for its checksum and revision
@@ -136,16 +142,9 @@ void RSComm::SetProgramConfig(const QString& path)
 {
     validProgram_ = false;
     programConfig_ = ProgramConfig{};
-    const QFileInfo info(path);
-    if (!info.exists() || info.size() == 0)
-        return;
     QString line;
-    const FileResult read = ProgramFiles::ReadFirstLine(path, &line);
-    if (!read.ok) {
-        ErrorBox::Show(boxes_, QStringLiteral("RSComm-Set Program Config"), read.errorNumber, read.description,
-                       BoxIcon::Critical, BoxButtons::Ok);
+    if (!ReadProgramLine(path, QStringLiteral("RSComm-Set Program Config"), &line))
         return;
-    }
     programConfig_ = ProgramFiles::ParseConfigurationLine(line);
     validProgram_ = true;
 }

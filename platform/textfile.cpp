@@ -5,9 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace {
-
-FileResult Failed(const QFileDevice& file)
+FileResult TextFile::Failure(const QFileDevice& file)
 {
     FileResult result;
     result.ok = false;
@@ -18,16 +16,14 @@ FileResult Failed(const QFileDevice& file)
     return result;
 }
 
-}  // namespace
-
 FileResult TextFile::ReadBytes(const QString& path, QByteArray* bytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Failed(file);
+        return Failure(file);
     *bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return Failed(file);
+        return Failure(file);
     return {};
 }
 
@@ -35,10 +31,10 @@ FileResult TextFile::ReadHead(const QString& path, qint64 maxBytes, QByteArray* 
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Failed(file);
+        return Failure(file);
     *bytes = file.read(qMax<qint64>(0, maxBytes));
     if (file.error() != QFileDevice::NoError)
-        return Failed(file);
+        return Failure(file);
     return {};
 }
 
@@ -77,13 +73,13 @@ FileResult TextFile::WriteBytes(const QString& path, const QByteArray& bytes)
     // in place is then the only way, and is what the user would expect.
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
-        return Failed(file);
+        return Failure(file);
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
-        return Failed(file);
+        return Failure(file);
     }
     if (!file.commit())
-        return Failed(file);
+        return Failure(file);
     return {};
 }
 

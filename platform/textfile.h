@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDevice;
+
 // The outcome of a file operation, with the file layer's number and text when it failed.
 struct FileResult {
     bool ok = true;
@@ -23,4 +25,7 @@ public:
 
     static FileResult WriteBytes(const QString& path, const QByteArray& bytes);
     static FileResult WriteLines(const QString& path, const QStringList& lines);
+
+    // The file layer's number and text of what went wrong with `file`.
+    static FileResult Failure(const QFileDevice& file);
 };
