@@ -408,6 +408,12 @@ void frmMDIMain::mnuFileNew_Click()
     routes_.RefreshFileList(ctx_.gCurrentKpfFile);
 }
 
+void frmMDIMain::ShowStatusTableItems(bool show)
+{
+    for (const char* control : {"mnuFilePrintStatusTable", "mnuStatusTable", "mnuEditCopy", "mnuEditSep1"})
+        actions_.value(QLatin1String(control))->setVisible(show);
+}
+
 void frmMDIMain::mnuViewOnline_Click()
 {
     ctx_.gRSComm.OnlineMode = true;

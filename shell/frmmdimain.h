@@ -43,6 +43,10 @@ public:
     void Toolbar1_ButtonClick(int index);
     void sbrMain_PanelDblClick(int Panel);
 
+    // The status table's items: shown while it is active, hidden when it is deactivated or
+    // unloaded (Edit > Copy and its separator with them, so that no copy is offered without it).
+    void ShowStatusTableItems(bool show);
+
     QAction* Action(const QString& control) const { return actions_.value(control); }
     QMenu* Menu(const QString& control) const { return menus_.value(control); }
     bool HasHandler(const QString& control) const { return handlers_.contains(control); }

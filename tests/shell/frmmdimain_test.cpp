@@ -301,6 +301,17 @@ TEST_F(ShellTest, StatusTableMenuItemsHideCopyAgainAndRoute)
     EXPECT_EQ(routes.calls, QStringList{"StatusTableItem 6"});
 }
 
+TEST_F(ShellTest, StatusTableItemsComeAndGoTogether)
+{
+    const QStringList items{"mnuFilePrintStatusTable", "mnuStatusTable", "mnuEditCopy", "mnuEditSep1"};
+    main.ShowStatusTableItems(true);
+    for (const QString& item : items)
+        EXPECT_TRUE(main.Action(item)->isVisible()) << item.toStdString();
+    main.ShowStatusTableItems(false);
+    for (const QString& item : items)
+        EXPECT_FALSE(main.Action(item)->isVisible()) << item.toStdString();
+}
+
 TEST_F(ShellTest, HelpTopicsWithoutAHelpFileSaysSo)
 {
     main.MDIForm_Load();
