@@ -135,6 +135,13 @@ int main(int argc, char** argv)
         }
         out.flush();
         link.CloseRSComm();
+        if (baud != 0) {
+            // The same exchanges without the link: what the pty and the simulated board cost alone.
+            const double wire = exchanges * 2 * 10.0 / baud;
+            const Figures bare = BareLoop(QString::fromStdString(sim.DevicePath()), exchanges);
+            out << QStringLiteral("  bare loop on the same wire: %1 times the wire time\n").arg(bare.wall / wire, 0, 'f', 3);
+            out.flush();
+        }
     }
     sim.Stop();
     return 0;
