@@ -46,7 +46,8 @@ BoardAddress BoardAddress::Parse(const QString& text)
         a.bitFlag = true;
         const Number number = NumberAfterLetter(text);
         a.byteAddress = number.value;
-        const bool digitBit = last >= QLatin1Char('0') && last <= QLatin1Char('7');
+        // Bits 8 and 9 lie outside the byte: such an address reads 0 and cannot set its bit.
+        const bool digitBit = last >= QLatin1Char('0') && last <= QLatin1Char('9');
         a.bitMask = digitBit ? 1 << (last.unicode() - '0') : 1;
         a.understood = number.wholeText && digitBit && text.size() >= 2 && text[text.size() - 2] == QLatin1Char('.');
         return a;

@@ -16,6 +16,9 @@ constexpr int kAddressDigits = 4;
 // Record types the board can take: data, and the end record (count 0, nothing sent).
 constexpr int kDataRecord = 0x00;
 constexpr int kEndRecord = 0x01;
+// At the start of a record the board takes this byte for the attention byte: it would leave
+// program load and read the rest of the record as a mode byte and a transaction.
+constexpr int kAttentionCount = 0xFF;
 const QString kUploadHead = QStringLiteral(":10");
 const QString kUploadType = QStringLiteral("00");
 
@@ -63,6 +66,8 @@ std::optional<CodeRecord> CodeFile::ParseLine(const QString& text)
     if (count < 0 || high < 0 || low < 0 || type < 0)
         return std::nullopt;
     if (type != kDataRecord && type != kEndRecord)
+        return std::nullopt;
+    if (count == kAttentionCount)
         return std::nullopt;
     if (line.size() < kDataAt + 2 * count)
         return std::nullopt;

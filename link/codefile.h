@@ -31,7 +31,8 @@ public:
 
     // A line (leading blanks and tabs dropped) that starts with ":", holds hexadecimal digits for its count,
     // address, type and data bytes, and is a data record or the end record. The line checksum
-    // after the data is not used.
+    // after the data is not used. A count of FF is refused: the board would take it for the
+    // attention byte.
     static std::optional<CodeRecord> ParseLine(const QString& line);
 
     // The upload's lines: ":10", the address, "00" and sixteen data bytes, no line checksum;

@@ -169,7 +169,6 @@ private:
     bool writingIdent_ = false;
     bool readingIdent_ = false;
     QString currentProgramAdd_ = QStringLiteral(" ");
-    QString missingUploadProject_;  // the project file UploadFile was given and did not find
     QList<int> PLSConfig = QList<int>(kPlsConfigReadValues, 0);
     int recallState_ = 0;
     int recallPos_ = 0;

@@ -155,8 +155,14 @@ void PrintTo(const LineCase& c, std::ostream* os)
     *os << c.name;
 }
 
+// The longest records: 254 data bytes, and 255, whose count the board would take for attention.
+const std::string kCountFE = ":FE200000" + std::string(254 * 2, '1');
+const std::string kCountFF = ":FF200000" + std::string(255 * 2, '1');
+
 const LineCase kLineCases[] = {
     {"DataRecord", ":0320000001023F97", true, 0x2000, {1, 2, 0x3F}},
+    {"CountFE", kCountFE.c_str(), true, 0x2000, Bytes(254, 0x11)},
+    {"CountFFIsTheAttentionByte", kCountFF.c_str(), false},
     {"LowerCaseHex", ":03a0ff00ab02ff97", true, 0xA0FF, {0xAB, 2, 0xFF}},
     {"WithoutLineChecksum", ":0220000001FF", true, 0x2000, {1, 0xFF}},
     {"LeadingBlanks", " \t :0120000042", true, 0x2000, {0x42}},
@@ -493,9 +499,29 @@ TEST_F(DownloadTest, EmptyCodeFileIsReportedAfterTheQuestionAndStaysOnline)
     EXPECT_FALSE(link.InProgramMode);
 }
 
-TEST_F(DownloadTest, AnInvalidLineStopsTheDownloadBeforeAnyByteGoesOut)
+struct BadFileCase {
+    const char* name;
+    QByteArray hex;
+};
+
+void PrintTo(const BadFileCase& c, std::ostream* os)
 {
-    Ready('D', ":0320000001023F97\r\n;0320100001023F97\r\n:00000001FF\r\n");
+    *os << c.name;
+}
+
+// A good first record, then the line the board must never get.
+const BadFileCase kBadFiles[] = {
+    {"NoStartCode", ":0320000001023F97\r\n;0320100001023F97\r\n:00000001FF\r\n"},
+    {"CountFF", ":0320000001023F97\r\n" + QByteArray::fromStdString(kCountFF) + "\r\n:00000001FF\r\n"},
+    {"ShorterThanItsCount", ":0320000001023F97\r\n:0420100001023F\r\n:00000001FF\r\n"},
+    {"ExtendedAddressRecord", ":0320000001023F97\r\n:020000040001F9\r\n:00000001FF\r\n"},
+};
+
+class BadFileTest : public DownloadTest, public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(BadFileTest, AnInvalidLineStopsTheDownloadBeforeAnyByteGoesOut)
+{
+    Ready('D', GetParam().hex);
     boxes.Answer(BoxAnswer::Ok);
     link.DumpProgram();
     ASSERT_EQ(boxes.Boxes().size(), 1u);
@@ -506,6 +532,9 @@ TEST_F(DownloadTest, AnInvalidLineStopsTheDownloadBeforeAnyByteGoesOut)
     EXPECT_EQ(board.model.ProgramLoad().Status().loads, 0);
     ExpectFlagsAfterFailure();
 }
+
+INSTANTIATE_TEST_SUITE_P(Download, BadFileTest, ::testing::ValuesIn(kBadFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DownloadTest, UnreadableCodeFileShowsTheErrorBox)
 {

@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"F10", {{33, 0x04}}, "1", {0, 33}},
         ReadCase{"B100.3", {{100, 0x08}}, "1", {0, 100}},
         ReadCase{"B100.2", {{100, 0x08}}, "0", {0, 100}},
+        ReadCase{"B100.8", {{100, 0xFF}}, "0", {0, 100}},  // bits 8 and 9 lie outside the byte
+        ReadCase{"B100.9", {{100, 0xFF}}, "0", {0, 100}},
         ReadCase{"64H", {{100, 9}}, "9", {0, 100}},
         ReadCase{"1FA0h", {{8096, 5}}, "5", {31, 160}},
         ReadCase{"X12", {{32, 3}}, "3", {0, 32}},
@@ -135,6 +137,23 @@ TEST_F(LinkTest, BitWritesChangeOnlyTheirBit)
     EXPECT_EQ(board.Peek(100), 0x11);
     EXPECT_TRUE(link.RSWrite(QStringLiteral("F10"), QStringLiteral("1")));
     EXPECT_EQ(board.Peek(33), 0x04);
+}
+
+TEST_F(LinkTest, BitNumbersPastSevenCannotSetABitOfTheByte)
+{
+    Online();
+    board.Poke(100, 0x5A);
+    boxes.Answer(BoxAnswer::Ok);
+    EXPECT_FALSE(link.RSWrite(QStringLiteral("B100.8"), QStringLiteral("1")));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("Error:\rEntry out of Range (0-255)."));
+    EXPECT_EQ(Written(), (Bytes{0xFF, 1, 0, 100}));  // the byte is read, nothing is written
+
+    // Clearing a bit the byte does not have writes the byte back as it was.
+    port.ClearWritten();
+    EXPECT_TRUE(link.RSWrite(QStringLiteral("B100.9"), QStringLiteral("0")));
+    EXPECT_EQ(Written(), (Bytes{0, 100, 0xFF, 2, 0, 100, 0x5A}));
+    EXPECT_EQ(board.Peek(100), 0x5A);
 }
 
 TEST_F(LinkTest, BitWriteWhoseByteReadFailsWritesNothing)
