@@ -178,14 +178,20 @@ bool RSComm::WriteValue(const QString& Add, const QString& DataValue)
 
     qint64 at = address.byteAddress;
     for (int i = 0; i < bytes.size() && !WriteFailed; ++i) {
-        // The board takes address high, address low and data as one transaction; all three go out
-        // even after a wrong echo, so that its framing stays whole for the repeat.
+        // The board takes address high, address low and data as one transaction. After a wrong
+        // echo the rest still goes out: the board got our bytes, and a transaction left open would
+        // store the next handshake's 0xFF as data. After a time-out nobody knows where the board
+        // stands, so nothing more is sent: a further byte might be taken as a mode byte.
         const int sent[3] = {static_cast<int>(at / 256), static_cast<int>(at % 256), bytes[i]};
         for (int byte : sent) {
             const Reply echo = SendByte(byte, false, false);
             if (echo.None())
                 return false;
-            if (!echo.Is(byte))
+            if (echo.resynced) {
+                WriteFailed = true;
+                break;
+            }
+            if (echo.value != byte)
                 WriteFailed = true;
         }
         ++at;

@@ -201,6 +201,8 @@ TEST_F(LinkTest, ResynchronisedEchoOnAWriteTakesTheRepeat)
     board.ignoreAt = {2};  // the first address byte is lost; the re-sent 0xFF is answered 0x55
     EXPECT_TRUE(link.RSWrite(QStringLiteral("B10"), QStringLiteral("9")));
     EXPECT_EQ(board.Peek(10), 9);
+    // Nothing more of the broken transaction goes out: the board is waiting for a mode byte.
+    EXPECT_EQ(Written(), (Bytes{0xFF, 2, 0, 0xFF, 0xFF, 2, 0, 10, 9}));
 }
 
 TEST_F(LinkTest, AddressesTheRulesCannotReadAreNeverWritten)
