@@ -1,41 +1,13 @@
 // The link through the real serial port class against the simulated board on a pty.
-#include "link/rscomm.h"
-#include "platform/qtserialport.h"
-#include "platform/steadyclock.h"
-#include "tests/support/scriptedboxes.h"
-#include "tests/support/simboard.h"
-#include "tests/support/tempinstall.h"
-#include "tools/boardsim/boardsim.h"
+
+#include "tests/link/simlinkfixture.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 namespace {
 
-class BoardSimLinkTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string error;
-        ASSERT_TRUE(SimBoard::StartLinked(sim, install, 3, 19200, &error)) << error;
-    }
-
-    void Online()
-    {
-        link.OpenRSComm(port);
-        ASSERT_TRUE(link.OnlineMode);
-        sim.ClearLog();
-    }
-
-    std::vector<std::uint8_t> HostBytes() const { return sim.HostBytes(); }
-
-    boardsim::BoardSim sim;
-    TempInstall install;
-    SteadyClock clock;
-    ScriptedBoxes boxes;
-    QtSerialPort port{install.Folder()};
-    RSComm link{clock, boxes, install.Folder(), SimBoard::Timeouts()};
-};
+using BoardSimLinkTest = SimLinkTest;
 
 TEST_F(BoardSimLinkTest, OpensThePortOfTheSettingsAndPingsTheBoard)
 {
@@ -95,10 +67,9 @@ TEST_F(BoardSimLinkTest, WritesEveryWidthAndBit)
 TEST_F(BoardSimLinkTest, WrongEchoIsRepeatedWithANewHandshake)
 {
     Online();
-    sim.ResetCounters();
     boardsim::Switches s;
     s.wrongEchoAtByte = 3;  // the address low byte, after attention and mode byte
-    sim.SetSwitches(s);
+    SetSwitches(s);
     EXPECT_TRUE(link.RSWrite(QStringLiteral("B10"), QStringLiteral("9")));
     EXPECT_EQ(sim.Peek(10), 9);
     EXPECT_EQ(HostBytes(), (std::vector<std::uint8_t>{0xFF, 2, 0, 10, 9, 0xFF, 2, 0, 10, 9}));
@@ -107,10 +78,9 @@ TEST_F(BoardSimLinkTest, WrongEchoIsRepeatedWithANewHandshake)
 TEST_F(BoardSimLinkTest, SilentBoardEndsInTheErrorBoxWithinTheTimeOuts)
 {
     Online();
-    sim.ResetCounters();
     boardsim::Switches s;
     s.silenceFromByte = 0;
-    sim.SetSwitches(s);
+    SetSwitches(s);
     boxes.Answer(BoxAnswer::Cancel);
     QElapsedTimer timer;
     timer.start();
@@ -128,10 +98,9 @@ TEST_F(BoardSimLinkTest, SilentBoardEndsInTheErrorBoxWithinTheTimeOuts)
 TEST_F(BoardSimLinkTest, ARefusedModeByteIsRetriedWithANewAttentionByte)
 {
     Online();
-    sim.ResetCounters();
     boardsim::Switches s;
     s.refuseModeAtByte = 1;
-    sim.SetSwitches(s);
+    SetSwitches(s);
     sim.Poke(7, 70);
     EXPECT_EQ(link.RSRead(QStringLiteral("B7")), QStringLiteral("70"));  // one refusal, then accepted
     EXPECT_TRUE(boxes.Boxes().empty());

@@ -1,11 +1,6 @@
 // The PLS command set through the real serial port class against the simulated board on a pty.
-#include "link/rscomm.h"
-#include "platform/qtserialport.h"
-#include "platform/steadyclock.h"
-#include "tests/support/scriptedboxes.h"
-#include "tests/support/simboard.h"
-#include "tests/support/tempinstall.h"
-#include "tools/boardsim/boardsim.h"
+#include "tests/link/simlinkfixture.h"
+
 #include "tools/boardsim/plsboard.h"
 
 #include <QElapsedTimer>
@@ -20,21 +15,12 @@ using boardsim::PlsParameter;
 using boardsim::PlsWindow;
 using Step = std::pair<int, int>;  // recall state, position
 
-class PlsBoardSimTest : public ::testing::Test {
+class PlsBoardSimTest : public SimLinkTest {
 protected:
     void SetUp() override
     {
-        std::string error;
-        ASSERT_TRUE(SimBoard::StartLinked(sim, install, 3, 19200, &error)) << error;
-        link.OpenRSComm(port);
-        ASSERT_TRUE(link.OnlineMode);
-        sim.ClearLog();
-    }
-
-    void SetSwitches(const boardsim::Switches& s)
-    {
-        sim.ResetCounters();
-        sim.SetSwitches(s);
+        SimLinkTest::SetUp();
+        Online();
     }
 
     // Recalls until the first ON point comes back, as the channel jobs do; at most `limit` steps.
@@ -59,12 +45,6 @@ protected:
         return std::count(bytes.begin(), bytes.end(), byte);
     }
 
-    boardsim::BoardSim sim;
-    TempInstall install;
-    SteadyClock clock;
-    ScriptedBoxes boxes;
-    QtSerialPort port{install.Folder()};
-    RSComm link{clock, boxes, install.Folder(), SimBoard::Timeouts()};
 };
 
 TEST_F(PlsBoardSimTest, ProgramRecallWindowByWindowAndClearAChannel)

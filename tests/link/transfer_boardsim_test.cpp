@@ -1,13 +1,8 @@
 // Program download and upload through the real serial port class against the simulated board,
 // with code files made by GNU objcopy.
+#include "tests/link/simlinkfixture.h"
+
 #include "link/codefile.h"
-#include "link/rscomm.h"
-#include "platform/qtserialport.h"
-#include "platform/steadyclock.h"
-#include "tests/support/scriptedboxes.h"
-#include "tests/support/simboard.h"
-#include "tests/support/tempinstall.h"
-#include "tools/boardsim/boardsim.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -31,15 +26,14 @@ QByteArray Blob()
     return blob;
 }
 
-class TransferBoardSimTest : public ::testing::Test {
+class TransferBoardSimTest : public SimLinkTest {
 protected:
     void SetUp() override
     {
         objcopy_ = QStandardPaths::findExecutable(QStringLiteral("objcopy"));
         if (objcopy_.isEmpty())
             GTEST_SKIP() << "objcopy not installed";
-        std::string error;
-        ASSERT_TRUE(SimBoard::StartLinked(sim, install, 3, 19200, &error)) << error;
+        SimLinkTest::SetUp();
 
         install.Write(QStringLiteral("prog/blob.bin"), Blob());
         QProcess objcopy;
@@ -101,12 +95,6 @@ protected:
 
     QString objcopy_;
     QByteArray pressHex_;
-    boardsim::BoardSim sim;
-    TempInstall install;
-    SteadyClock clock;
-    ScriptedBoxes boxes;
-    QtSerialPort port{install.Folder()};
-    RSComm link{clock, boxes, install.Folder(), SimBoard::Timeouts()};
 };
 
 TEST_F(TransferBoardSimTest, DownloadThenUploadGivesBackTheSameProgram)
