@@ -1,5 +1,6 @@
 // Word reads through the real serial port against the simulated board: how close the link comes
 // to the wire, and how little CPU it burns while it waits.
+#include "bench/benchtime.h"
 #include "link/rscomm.h"
 #include "platform/installfolder.h"
 #include "platform/qtmessageboxes.h"
@@ -22,18 +23,6 @@ namespace {
 
 constexpr int kPort = 1;
 constexpr int kExchangesPerWordRead = 4;  // two bytes of address for each of the word's two bytes
-
-double ThreadCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-double WallSeconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 struct Figures {
     double wall;

@@ -1,5 +1,6 @@
 // Program download and upload through the real serial port against the simulated board at
 // 19200 baud with wire time: how close each transfer comes to the time its bytes take on the wire.
+#include "bench/benchtime.h"
 #include "link/rscomm.h"
 #include "platform/installfolder.h"
 #include "platform/messageboxes.h"
@@ -35,18 +36,6 @@ public:
     }
     QString last;
 };
-
-double ThreadCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-double WallSeconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // Intel hexadecimal records of 16 bytes with line checksums, and the end record.
 QByteArray HexFile(int bytes)
