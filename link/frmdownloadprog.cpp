@@ -3,7 +3,6 @@
 #include "link/rscomm.h"
 #include "link/utilities.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
@@ -19,10 +18,8 @@ const QString kDesignText = QStringLiteral("Sending Program at Address: 0000H");
 }  // namespace
 
 frmDownloadProg::frmDownloadProg(RSComm& link, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint), link_(link)
+    : RunOnceDialog(parent), link_(link)
 {
-    setModal(true);
-    setWindowTitle(QString());
     fraWaitDisplay = new QFrame(this);
     fraWaitDisplay->setFrameShape(QFrame::StyledPanel);
     lblWaitDisplay = new QLabel(kDesignText, fraWaitDisplay);
@@ -51,9 +48,7 @@ int frmDownloadProg::exec()
 
 void frmDownloadProg::Form_Load()
 {
-    started_ = false;
-    ended_ = false;
-    running_ = false;
+    Rearm();
     lblWaitDisplay->setText(transferMode_ == Upload ? QStringLiteral("Reading Program at Address: ")
                                                     : QStringLiteral("Sending Program at Address: "));
     adjustSize();
@@ -62,35 +57,21 @@ void frmDownloadProg::Form_Load()
     QCoreApplication::processEvents();
 }
 
-void frmDownloadProg::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    // Once per showing: a box closing over the window must not start the transfer again.
-    if (!started_) {
-        started_ = true;
-        QTimer::singleShot(0, this, &frmDownloadProg::Form_Activate);
-    }
-}
-
 void frmDownloadProg::Form_Activate()
 {
-    running_ = true;
     Timer1->start();
     if (transferMode_ == Upload)
         link_.UploadProgram();
     else
         link_.DumpProgram();
     Timer1->stop();
-    running_ = false;
     Form_Terminate();
 }
 
 void frmDownloadProg::Form_Terminate()
 {
     transferMode_ = Download;
-    ended_ = true;
     QCoreApplication::processEvents();
-    done(QDialog::Accepted);
 }
 
 void frmDownloadProg::Timer1_Timer()
@@ -108,20 +89,4 @@ void frmDownloadProg::Timer1_Timer()
                                     ? QStringLiteral("Writing Program Ident ... ")
                                     : QStringLiteral("Writing to Program Address: ") + link_.CurrentProgramAdd());
     }
-}
-
-void frmDownloadProg::closeEvent(QCloseEvent* event)
-{
-    // Only the end of the transfer closes the window.
-    if (!ended_)
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
-}
-
-void frmDownloadProg::reject()
-{
-    // Esc: a transfer cannot be cancelled.
-    if (ended_)
-        QDialog::reject();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "link/runoncedialog.h"
+
 #include <QtGlobal>
 
 class QFrame;
@@ -11,7 +12,7 @@ class RSComm;
 // The program transfer window: shown modally, it runs one program download or upload, shows the
 // address being transferred while the transfer yields, and closes itself when the transfer is over.
 // It has no buttons; neither closing it nor Esc stops a transfer.
-class frmDownloadProg : public QDialog {
+class frmDownloadProg : public RunOnceDialog {
     Q_OBJECT
 public:
     enum TransferMode : qint16 { Download = 0, Upload = 1 };
@@ -27,16 +28,14 @@ public:
 
     // The timer's tick: the progress text.
     void Timer1_Timer();
-    bool TransferRunning() const { return running_; }
+    bool TransferRunning() const { return WorkRunning(); }
 
     QFrame* fraWaitDisplay;
     QLabel* lblWaitDisplay;
     QTimer* Timer1;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    void Activate() override { Form_Activate(); }
 
 private:
     void Form_Load();
@@ -45,7 +44,4 @@ private:
 
     RSComm& link_;
     qint16 transferMode_ = Download;
-    bool started_ = false;  // the transfer of this showing has begun
-    bool ended_ = false;    // and returned
-    bool running_ = false;
 };

@@ -1,16 +1,13 @@
 #include "link/frmwaitdisplay.h"
 
 #include "link/pollsuspension.h"
+#include "link/utilities.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,10 +36,8 @@ constexpr ModeLook kLooks[] = {
 }  // namespace
 
 frmWaitDisplay::frmWaitDisplay(PollControl* poll, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint), poll_(poll)
+    : RunOnceDialog(parent), poll_(poll)
 {
-    setModal(true);
-    setWindowTitle(QString());
     fraWaitDisplay = new QFrame(this);
     fraWaitDisplay->setFrameShape(QFrame::StyledPanel);
     lblWaitDisplay = new QLabel(kStandby, fraWaitDisplay);
@@ -101,8 +96,7 @@ void frmWaitDisplay::Form_Load()
     // Every showing starts from the design state.
     mCancel = false;
     mProgress = 0;
-    started_ = false;
-    running_ = false;
+    Rearm();
     lblWaitDisplay->setText(kStandby);
     lblWaitDisplay->setAlignment(Qt::AlignCenter);
     pbrWaitDisplay->setRange(0, 100);
@@ -130,55 +124,20 @@ void frmWaitDisplay::Form_Load()
             centred = job->second.centred();
     }
     adjustSize();
-    if (centred) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            move(area.center() - rect().center());
-        }
-    }
-}
-
-void frmWaitDisplay::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!started_) {
-        started_ = true;
-        QTimer::singleShot(0, this, &frmWaitDisplay::Form_Activate);
-    }
+    if (centred)
+        Utilities::CenterForm(this);
 }
 
 void frmWaitDisplay::Form_Activate()
 {
-    running_ = true;
-    {
-        const PollSuspension suspended(poll_);
-        QCoreApplication::processEvents();
-        const auto job = jobs_.find(gWaitMode);
-        if (job != jobs_.end() && job->second.run)
-            job->second.run(*this);
-    }
-    running_ = false;
-    hide();
-    done(QDialog::Accepted);
+    const PollSuspension suspended(poll_);
+    QCoreApplication::processEvents();
+    const auto job = jobs_.find(gWaitMode);
+    if (job != jobs_.end() && job->second.run)
+        job->second.run(*this);
 }
 
 void frmWaitDisplay::cmdCancel_Click()
 {
     mCancel = true;
-}
-
-void frmWaitDisplay::closeEvent(QCloseEvent* event)
-{
-    // Only the job ends the window; Cancel is the user's way to stop it.
-    if (running_ || !started_)
-        event->ignore();
-    else
-        QDialog::closeEvent(event);
-}
-
-void frmWaitDisplay::reject()
-{
-    if (running_)
-        return;  // Esc while the job runs
-    QDialog::reject();
 }

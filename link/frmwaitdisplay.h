@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "link/runoncedialog.h"
+
 #include <QString>
 
 #include <functional>
@@ -14,7 +15,7 @@ class QPushButton;
 
 // The modal progress window: one job per showing, chosen by the mode, with the background poll
 // suspended while the job runs. The subsystem that owns a job registers it under its mode.
-class frmWaitDisplay : public QDialog {
+class frmWaitDisplay : public RunOnceDialog {
     Q_OBJECT
 public:
     enum Mode {
@@ -63,12 +64,10 @@ public:
     QPushButton* cmdCancel;
     QLabel* lblSetpointRecall;
 
-    bool JobRunning() const { return running_; }
+    bool JobRunning() const { return WorkRunning(); }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
+    void Activate() override { Form_Activate(); }
 
 private:
     void Form_Load();
@@ -78,6 +77,4 @@ private:
     PollControl* poll_;
     std::map<int, Job> jobs_;
     int gWaitMode = 0;
-    bool started_ = false;
-    bool running_ = false;
 };
