@@ -13,7 +13,7 @@ for arg in "$@"; do
   esac
 done
 
-"$here/scripts/setup.sh" "$build"
+"$here/scripts/setup.sh" "$build" quorvia boardsim
 app="$build/shell/quorvia"
 install_dir=$(dirname "$app")
 

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs what the build needs and is missing (Debian), then configures and builds into $1.
+# Installs what the build needs and is missing (Debian), then configures and builds into $1:
+# the targets named after it, or everything.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${1:-"$here/build"}
+shift || true
+targets=("$@")
 
 packages=(g++ cmake ninja-build qt6-base-dev qt6-serialport-dev libgtest-dev binutils poppler-utils)
 missing=()
@@ -18,4 +21,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake -S "$here" -B "$build" -G Ninja >/dev/null
-cmake --build "$build"
+if [ ${#targets[@]} -gt 0 ]; then
+  cmake --build "$build" --target "${targets[@]}"
+else
+  cmake --build "$build"
+fi
