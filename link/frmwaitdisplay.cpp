@@ -54,6 +54,7 @@ frmWaitDisplay::frmWaitDisplay(PollControl* poll, QWidget* parent)
     inner->addWidget(lblSetpointRecall);
     inner->addWidget(pbrWaitDisplay);
     inner->addWidget(cmdCancel, 0, Qt::AlignHCenter);
+    designMargins_ = inner->contentsMargins();
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(fraWaitDisplay);
     setMinimumWidth(380);
@@ -98,7 +99,7 @@ void frmWaitDisplay::Form_Load()
     mProgress = 0;
     Rearm();
     lblWaitDisplay->setText(kStandby);
-    lblWaitDisplay->setAlignment(Qt::AlignCenter);
+    fraWaitDisplay->layout()->setContentsMargins(designMargins_);
     pbrWaitDisplay->setRange(0, 100);
     pbrWaitDisplay->setValue(0);
     pbrWaitDisplay->show();
@@ -118,11 +119,19 @@ void frmWaitDisplay::Form_Load()
         cmdCancel->setVisible(look.cancel);
         pbrWaitDisplay->setVisible(look.bar);
         lblSetpointRecall->setVisible(look.setpoint);
-        if (!look.cancel && !look.bar)
-            lblWaitDisplay->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);  // the label sits at half height
+        if (!look.cancel && !look.bar) {
+            // The label alone in the frame: as much room above it as it and the bottom margin
+            // take below its top puts that top at half the frame's height.
+            QMargins margins = designMargins_;
+            margins.setTop(lblWaitDisplay->sizeHint().height() + designMargins_.bottom());
+            fraWaitDisplay->layout()->setContentsMargins(margins);
+        }
         if (job != jobs_.end() && job->second.centred)
             centred = job->second.centred();
     }
+    // The size follows the controls shown now, not those of the last showing.
+    QCoreApplication::sendPostedEvents(fraWaitDisplay, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
     adjustSize();
     if (centred)
         Utilities::CenterForm(this);

@@ -2,6 +2,7 @@
 
 #include "link/runoncedialog.h"
 
+#include <QMargins>
 #include <QString>
 
 #include <functional>
@@ -75,6 +76,7 @@ private:
     void cmdCancel_Click();
 
     PollControl* poll_;
+    QMargins designMargins_;  // of the frame's layout
     std::map<int, Job> jobs_;
     int gWaitMode = 0;
 };

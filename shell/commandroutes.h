@@ -17,6 +17,7 @@ public:
     virtual QString BrowserFolder() const { return {}; }
     virtual QString BrowserSelectedFileName() const { return {}; }
     virtual void BrowserResize() {}
+    virtual void UnloadProgramBrowser() {}
 
     // Program files and transfers; `withDialog` false: on the current program.
     virtual bool ShowNewProgramDialog() { return false; }  // true when a program was made

@@ -18,7 +18,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDate>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -30,7 +29,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
-#include <QUrl>
 
 namespace {
 
@@ -356,11 +354,12 @@ void frmMDIMain::MDIForm_Unload(bool& Cancel)
     unloaded_ = true;
     poll_->Enable(false);
     ctx_.gRSComm.CloseRSComm();
-    const FileResult saved = recent_.Save(recentListFile_.isEmpty()
-                                              ? ctx_.folder.Path(QStringLiteral("support/") + QLatin1String(RecentList::kFileName))
-                                              : recentListFile_);
+    // Found again now: the support folder may have been made since start-up in other letter case.
+    recentListFile_ = ctx_.folder.Path(QStringLiteral("support/") + QLatin1String(RecentList::kFileName));
+    const FileResult saved = recent_.Save(recentListFile_);
     if (!saved.ok)
         ErrorBox::Show(ctx_.boxes, QStringLiteral("Recent Program List"), saved.errorNumber, saved.description);
+    routes_.UnloadProgramBrowser();
     QCoreApplication::quit();
 }
 
@@ -461,20 +460,14 @@ void frmMDIMain::mnuEditCommPort_Click()
 
 void frmMDIMain::mnuHelpTopics_Click()
 {
-    // The help file is in a format of its own; where nothing on this system shows it, say so.
-    if (!QFileInfo::exists(helpFile_)) {
-        ctx_.boxes.Show(QStringLiteral("Help Topics"),
-                        QStringLiteral("The help file cannot be opened:\r\n") + helpFile_
-                            + QStringLiteral("\r\n\r\nThe file does not exist."),
-                        BoxIcon::Information, BoxButtons::Ok);
-        return;
-    }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile_))) {
-        ctx_.boxes.Show(QStringLiteral("Help Topics"),
-                        QStringLiteral("The help file cannot be opened:\r\n") + helpFile_
-                            + QStringLiteral("\r\n\r\nNo program on this system shows this kind of help file."),
-                        BoxIcon::Information, BoxButtons::Ok);
-    }
+    // The help file is in a format that nothing here shows, and no outside program is started
+    // for it: the box says so.
+    const QString reason = QFileInfo::exists(helpFile_)
+        ? QStringLiteral("No program on this system shows this kind of help file.")
+        : QStringLiteral("The file does not exist.");
+    ctx_.boxes.Show(QStringLiteral("Help Topics"),
+                    QStringLiteral("The help file cannot be opened:\r\n") + helpFile_ + QStringLiteral("\r\n\r\n") + reason,
+                    BoxIcon::Information, BoxButtons::Ok);
 }
 
 void frmMDIMain::CopyTrendCells()
@@ -644,8 +637,9 @@ bool frmMDIMain::TrendingVisible() const
 
 QString frmMDIMain::ActiveChildName() const
 {
-    const QMdiSubWindow* active = mdi_->activeSubWindow();
-    // Child windows carry their class name as their object name.
+    // The child that was active stays so while another program has the focus (activeSubWindow()
+    // would then give none). Child windows carry their class name as their object name.
+    const QMdiSubWindow* active = mdi_->currentSubWindow();
     return active && active->widget() ? active->widget()->objectName() : QString();
 }
 

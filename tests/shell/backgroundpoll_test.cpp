@@ -8,6 +8,7 @@
 #include "tools/boardsim/boardsim.h"
 #include "tools/boardsim/protocolbytes.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -106,25 +107,46 @@ TEST_F(PollTest, TicksUnderTheFaultBoxShowNoSecondBox)
 
 TEST_F(PollTest, WhatIsReadFollowsTheWindowsAndTheSelectedProgram)
 {
+    // Stand-ins for the child windows, known by their class names.
+    for (const char* name : {"frmProgramBrowser", "frmStatusTable", "frmTrending", "frmTiming"}) {
+        auto* child = new QWidget;
+        child->setObjectName(QString::fromLatin1(name));
+        main.MdiArea()->addSubWindow(child)->show();
+    }
+    auto activate = [this](const QString& name) {
+        for (QMdiSubWindow* window : main.MdiArea()->subWindowList()) {
+            if (window->widget()->objectName() == name)
+                main.MdiArea()->setActiveSubWindow(window);
+        }
+    };
     GoOnline();
     struct Case {
         const char* name;
+        const char* active;
         bool targetBoard;
         bool statusTable;
+        bool trending;
         bool timing;
         const char* browserFile;
         const char* expected;  // "fault", "pls" or "none"
     };
     const Case cases[] = {
-        {"plc program selected", false, false, false, "plc.kpf", "fault"},
-        {"pls program selected", false, false, false, "pls.kpf", "pls"},
-        {"status table open, browser active", false, true, false, "plc.kpf", "none"},
-        {"timing window open, browser active", false, false, true, "pls.kpf", "none"},
-        {"target-board window open", true, true, false, "pls.kpf", "fault"},
+        {"plc program selected", "frmProgramBrowser", false, false, false, false, "plc.kpf", "fault"},
+        {"pls program selected", "frmProgramBrowser", false, false, false, false, "pls.kpf", "pls"},
+        {"status table open, browser active", "frmProgramBrowser", false, true, false, false, "plc.kpf", "none"},
+        {"trending open, browser active", "frmProgramBrowser", false, false, true, false, "plc.kpf", "none"},
+        {"timing window open, browser active", "frmProgramBrowser", false, false, false, true, "pls.kpf", "none"},
+        {"target-board window open", "frmProgramBrowser", true, true, false, false, "pls.kpf", "fault"},
+        {"status table active", "frmStatusTable", false, true, false, false, "pls.kpf", "fault"},
+        {"trending active", "frmTrending", false, false, true, false, "pls.kpf", "fault"},
+        {"timing window active", "frmTiming", false, false, false, true, "plc.kpf", "pls"},
     };
     for (const Case& c : cases) {
+        activate(QString::fromLatin1(c.active));
+        ASSERT_EQ(main.ActiveChildName(), QString::fromLatin1(c.active)) << c.name;
         routes.targetBoardVisible = c.targetBoard;
         routes.statusTableVisible = c.statusTable;
+        routes.trendingVisible = c.trending;
         routes.timingVisible = c.timing;
         routes.browserFile = QString::fromLatin1(c.browserFile);
         sim.ClearLog();
@@ -136,7 +158,7 @@ TEST_F(PollTest, WhatIsReadFollowsTheWindowsAndTheSelectedProgram)
     }
 }
 
-TEST_F(PollTest, TheStatusTableAsActiveChildIsPolledForFaults)
+TEST_F(PollTest, TheStatusTableAsActiveChildIsPolledForFaultsAlsoWithAnotherProgramInFront)
 {
     routes.statusTableVisible = true;
     auto* table = new QWidget;  // stands in for the status table as the active child
@@ -147,6 +169,18 @@ TEST_F(PollTest, TheStatusTableAsActiveChildIsPolledForFaults)
     GoOnline();
     Tick();
     EXPECT_TRUE(ReadFaultCode());
+
+    // Another program in front: the status table is still the active child of this window.
+    QEvent windowDeactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(&main, &windowDeactivate);
+    QEvent appDeactivate(QEvent::ApplicationDeactivate);
+    QCoreApplication::sendEvent(qApp, &appDeactivate);
+    EXPECT_EQ(main.ActiveChildName(), QStringLiteral("frmStatusTable"));
+    sim.ClearLog();
+    Tick();
+    EXPECT_TRUE(ReadFaultCode());
+    QEvent appActivate(QEvent::ApplicationActivate);
+    QCoreApplication::sendEvent(qApp, &appActivate);
 }
 
 TEST_F(PollTest, UploadAndProgramLoadKeepThePollAway)

@@ -131,6 +131,19 @@ TEST_F(ShellTest, ADamagedRecentListStillStartsEverything)
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+TEST_F(ShellTest, AFailedStartUpStepIsReportedAndTheRestStillRun)
+{
+    ASSERT_TRUE(QDir(install.Root()).removeRecursively());  // the install folder cannot become current
+    boxes.Answer(BoxAnswer::Ok);
+    main.MDIForm_Load();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("App Activate"));
+    EXPECT_EQ(boxes.Last().icon, BoxIcon::Critical);
+    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Error Number = 76\r\n\r\n")));
+    EXPECT_TRUE(main.Poll().Enabled());
+    EXPECT_EQ(routes.calls, (QStringList{"ShowProgramBrowser", "ShowStatusTable", "ShowSplash"}));
+}
+
 TEST_F(ShellTest, ShutDownClosesTheLinkThenWritesTheList)
 {
     main.MDIForm_Load();
@@ -139,12 +152,32 @@ TEST_F(ShellTest, ShutDownClosesTheLinkThenWritesTheList)
     context.gCurrentKpfFile = QStringLiteral("/p/a,b.kpf");
     main.UpdateRecentFile();
     port.ClearWritten();
+    // The browser goes last: by then the link is closed and the list is on disk.
+    bool closedAndWrittenBeforeBrowser = false;
+    routes.onUnloadBrowser = [&] {
+        closedAndWrittenBeforeBrowser = !port.IsOpen() && install.Exists(QStringLiteral("Support/RQ5817.dat"));
+    };
+    routes.calls.clear();
     main.mnuFileExit_Click();
     EXPECT_TRUE(context.gMDIQueryUnload);
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(port.Written(), (std::vector<int>{0xFF}));  // the closing attention byte
-    EXPECT_EQ(install.Read(QStringLiteral("support/RQ5817.dat")), QByteArray("\"/p/a,b.kpf\"\r\n\r\n\r\n\r\n"));
+    // Going on-line made the support folder as "Support"; the list joins the port settings there.
+    EXPECT_EQ(install.Read(QStringLiteral("Support/RQ5817.dat")), QByteArray("\"/p/a,b.kpf\"\r\n\r\n\r\n\r\n"));
+    EXPECT_FALSE(install.Exists(QStringLiteral("support")));
+    EXPECT_EQ(routes.calls, QStringList{"UnloadProgramBrowser"});  // once, though the window then closes too
+    EXPECT_TRUE(closedAndWrittenBeforeBrowser);
     EXPECT_FALSE(main.Poll().Running());
+}
+
+TEST_F(ShellTest, TheListGoesIntoASupportFolderMadeAfterStartUpInOtherLetterCase)
+{
+    main.MDIForm_Load();
+    QDir().mkpath(install.PathOf(QStringLiteral("Support")));  // as going on-line or the comm-port window makes it
+    context.gCurrentKpfFile = QStringLiteral("/p/a.kpf");
+    main.UpdateRecentFile();
+    main.mnuFileExit_Click();
+    EXPECT_EQ(FilesUnder(install.Root()), (QStringList{"Support", "Support/RQ5817.dat"}));
 }
 
 TEST_F(ShellTest, AnUnwritableSupportFolderLosesTheListWithABox)
@@ -180,6 +213,26 @@ TEST_F(ShellTest, RecentItemsFollowTheCurrentProgram)
     EXPECT_EQ(context.gCurrentKpfFile, install.PathOf(QStringLiteral("p/a.kpf")));
     EXPECT_EQ(routes.calls.mid(3), (QStringList{QStringLiteral("SpawnRequest 0 ") + context.gCurrentKpfFile,
                                                 QStringLiteral("RefreshFileList ") + context.gCurrentKpfFile}));
+}
+
+TEST_F(ShellTest, AnItemWhoseEntryBecameEmptyIsHidden)
+{
+    install.Write(QStringLiteral("support/RQ5817.dat"), "/p/a.kpf\r\n\r\n/p/b.kpf\r\n\r\n");
+    main.MDIForm_Load();
+    ASSERT_TRUE(main.Action(QStringLiteral("mnuFileList(2)"))->isVisible());
+    context.gCurrentKpfFile = QStringLiteral("/p/c.kpf");
+    main.UpdateRecentFile();  // the list is now c, a, (empty), b
+    const struct {
+        int item;
+        const char* caption;  // nullptr: hidden
+    } cases[] = {{0, "&1 /p/c.kpf"}, {1, "&2 /p/a.kpf"}, {2, nullptr}, {3, "&4 /p/b.kpf"}};
+    for (const auto& c : cases) {
+        QAction* item = main.Action(QStringLiteral("mnuFileList(%1)").arg(c.item));
+        EXPECT_EQ(item->isVisible(), c.caption != nullptr) << c.item;
+        if (c.caption) {
+            EXPECT_EQ(item->text(), QString::fromLatin1(c.caption)) << c.item;
+        }
+    }
 }
 
 TEST_F(ShellTest, OnlineAndOfflineFromTheViewMenuAndTheModePanel)
@@ -312,14 +365,27 @@ TEST_F(ShellTest, StatusTableItemsComeAndGoTogether)
         EXPECT_FALSE(main.Action(item)->isVisible()) << item.toStdString();
 }
 
-TEST_F(ShellTest, HelpTopicsWithoutAHelpFileSaysSo)
+TEST_F(ShellTest, HelpTopicsShowsABoxAndStartsNothing)
 {
     main.MDIForm_Load();
-    boxes.Answer(BoxAnswer::Ok);
-    main.mnuHelpTopics_Click();
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Last().title, QStringLiteral("Help Topics"));
-    EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("Tavlin5817.hlp")));
+    const struct {
+        bool present;
+        const char* reason;
+    } cases[] = {
+        {false, "The file does not exist."},
+        {true, "No program on this system shows this kind of help file."},
+    };
+    for (const auto& c : cases) {
+        if (c.present)
+            install.Write(QStringLiteral("Help/Tavlin5817.hlp"), "?_\x03");
+        boxes.Clear();
+        boxes.Answer(BoxAnswer::Ok);
+        main.mnuHelpTopics_Click();
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << c.present;
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("Help Topics"));
+        EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("Tavlin5817.hlp")));
+        EXPECT_TRUE(boxes.Last().text.endsWith(QString::fromLatin1(c.reason))) << c.present;
+    }
 }
 
 }  // namespace

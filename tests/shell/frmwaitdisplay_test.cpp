@@ -33,29 +33,33 @@ TEST_F(WaitDisplayTest, EachModeHasItsTextAndControls)
         bool cancel;
         bool bar;
         bool setpoint;
+        bool labelAtHalf;  // the label's top at half the frame's height
     };
     const Case cases[] = {
-        {1, "Reading Variables, Please Standby ...", true, true, false},
-        {3, "Printing Status Table, Please Standby ...", false, false, false},
-        {5, "Printing Trend Data, Please Standby ...", false, false, false},
-        {6, "Uploading PLS Configuration, Please Standby ...", false, true, true},
-        {7, "Downloading PLS Configuration, Please Standby ...", false, true, true},
-        {8, "Clearing PLS Channel Setpoints, Please Standby ...", false, true, false},
-        {4, "Downloading Datafile, Please Standby ...", true, true, false},
-        {2, "Please Standby ...", true, true, false},
-        {99, "Please Standby ...", true, true, false},
+        {1, "Reading Variables, Please Standby ...", true, true, false, false},
+        {3, "Printing Status Table, Please Standby ...", false, false, false, true},
+        {5, "Printing Trend Data, Please Standby ...", false, false, false, true},
+        {6, "Uploading PLS Configuration, Please Standby ...", false, true, true, false},
+        {7, "Downloading PLS Configuration, Please Standby ...", false, true, true, false},
+        {8, "Clearing PLS Channel Setpoints, Please Standby ...", false, true, false, false},
+        {4, "Downloading Datafile, Please Standby ...", true, true, false, false},
+        {2, "Please Standby ...", true, true, false, false},
+        {99, "Please Standby ...", true, true, false, false},
     };
     window.RegisterJob(4, {[](frmWaitDisplay&) {}, [] { return frmWaitDisplay::TransferLabel(3); }, {}});
     window.RegisterJob(2, {[](frmWaitDisplay&) {}, [] { return frmWaitDisplay::NamesLabel(false, false); }, {}});
     for (const Case& c : cases) {
         QString label;
         bool cancel = false, bar = false, setpoint = false;
+        int labelTop = 0, frameHeight = 0;
         window.RegisterJob(c.mode == 4 || c.mode == 2 ? 100 : c.mode, {});  // keep the mode's own job slot free
         auto look = [&](frmWaitDisplay& w) {
             label = w.lblWaitDisplay->text();
             cancel = w.cmdCancel->isVisible();
             bar = w.pbrWaitDisplay->isVisible();
             setpoint = w.lblSetpointRecall->isVisible();
+            labelTop = w.lblWaitDisplay->geometry().top();
+            frameHeight = w.fraWaitDisplay->height();
         };
         auto job = c.mode == 4 ? frmWaitDisplay::Job{look, [] { return frmWaitDisplay::TransferLabel(3); }, {}}
                    : c.mode == 2 ? frmWaitDisplay::Job{look, [] { return frmWaitDisplay::NamesLabel(false, false); }, [] { return false; }}
@@ -66,6 +70,10 @@ TEST_F(WaitDisplayTest, EachModeHasItsTextAndControls)
         EXPECT_EQ(cancel, c.cancel) << c.mode;
         EXPECT_EQ(bar, c.bar) << c.mode;
         EXPECT_EQ(setpoint, c.setpoint) << c.mode;
+        if (c.labelAtHalf)
+            EXPECT_NEAR(labelTop, frameHeight / 2, 1) << c.mode;
+        else
+            EXPECT_LT(labelTop, frameHeight / 3) << c.mode;
     }
     EXPECT_EQ(poll.suspended, poll.resumed);
 }

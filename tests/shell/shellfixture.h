@@ -9,6 +9,7 @@
 #include "tests/support/tempinstall.h"
 
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
 
 // Routes that record what the main window asked for, with windows that are "open" on request.
@@ -24,8 +25,15 @@ public:
     QString browserFile;
     QString chosenProgram;
     bool newProgramMade = false;
+    std::function<void()> onUnloadBrowser;
 
     void ShowProgramBrowser() override { calls << QStringLiteral("ShowProgramBrowser"); }
+    void UnloadProgramBrowser() override
+    {
+        calls << QStringLiteral("UnloadProgramBrowser");
+        if (onUnloadBrowser)
+            onUnloadBrowser();
+    }
     void RefreshFileList(const QString& path) override { calls << QStringLiteral("RefreshFileList ") + path; }
     QString BrowserFolder() const override { return browserFolder; }
     QString BrowserSelectedFileName() const override { return browserFile; }
