@@ -1,5 +1,7 @@
 #include "link/codefile.h"
 
+#include "platform/numerictext.h"
+
 #include <QFileInfo>
 
 const QString CodeFile::kEndLine = QStringLiteral(":00000001FF");
@@ -22,31 +24,14 @@ constexpr int kAttentionCount = 0xFF;
 const QString kUploadHead = QStringLiteral(":10");
 const QString kUploadType = QStringLiteral("00");
 
-int HexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    return -1;
-}
-
 // Two hexadecimal digits at `at`; -1 when either is not one.
 int HexByte(const QString& line, qsizetype at)
 {
     if (at + 1 >= line.size())
         return -1;
-    const int high = HexDigit(line[at]);
-    const int low = HexDigit(line[at + 1]);
+    const int high = NumericText::DigitValue(line[at], 16);
+    const int low = NumericText::DigitValue(line[at + 1], 16);
     return high < 0 || low < 0 ? -1 : high * 16 + low;
-}
-
-QString Hex2(int byte)
-{
-    return QStringLiteral("%1").arg(byte & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
 }
 
 }  // namespace
@@ -121,8 +106,9 @@ CodeFile CodeFile::Read(const QString& path)
 
 QString CodeFile::DataLine(int address, const QByteArray& bytes)
 {
-    QString line = kUploadHead + Hex2(address >> 8) + Hex2(address) + kUploadType;
+    QString line = kUploadHead + NumericText::Hex(address >> 8 & 0xFF, 2) + NumericText::Hex(address & 0xFF, 2)
+        + kUploadType;
     for (char byte : bytes)
-        line += Hex2(static_cast<unsigned char>(byte));
+        line += NumericText::Hex(static_cast<unsigned char>(byte), 2);
     return line;
 }

@@ -64,7 +64,7 @@ QString Companion(const QString& base, const QString& extension)
 int DigitAt(const QString& line, int position)
 {
     const QChar c = line.size() >= position ? line[position - 1] : QChar();
-    return c.isDigit() && c.unicode() < 128 ? c.digitValue() : 0;
+    return qMax(0, NumericText::DigitValue(c, 10));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "link/programregisters.h"
 #include "platform/clock.h"
 #include "platform/errorbox.h"
+#include "platform/plaintext.h"
 #include "platform/messageboxes.h"
 #include "platform/serialport.h"
 
@@ -20,16 +21,6 @@ const QString kBreak = QStringLiteral("\r\n");
 const QString kTwoBreaks = QStringLiteral("\r\n\r\n");
 constexpr int kBoardIdentBytes = 10;  // eight characters, checksum, revision
 constexpr int kLowestIdentCharacter = 32;  // smaller values are padding
-
-// Texts from files and the board are shown without their control characters.
-QString Printable(const QString& text)
-{
-    QString clean;
-    for (QChar c : text)
-        if (c.category() != QChar::Other_Control)
-            clean += c;
-    return clean;
-}
 
 QString WithoutBlanks(const QString& text)
 {
@@ -254,15 +245,15 @@ void RSComm::DumpProgram()
     if (CommError)
         return;
 
-    const QString fileIdent = Printable(programIdent_.FileIdent);
+    const QString fileIdent = PlainText::WithoutControls(programIdent_.FileIdent);
     const QString question =
         QStringLiteral("Program to be loaded into module (on disk):") + kBreak
         + QStringLiteral("  Program Ident: \t\t") + fileIdent + kBreak
-        + QStringLiteral("  Program Revision: \t\t") + Printable(programIdent_.FileRevision) + kBreak
-        + QStringLiteral("  Program Checksum: \t") + Printable(programIdent_.FileChecksum) + kBreak
-        + QStringLiteral("  Target Board: \t\t") + Printable(boardName_) + kBreak + kBreak
+        + QStringLiteral("  Program Revision: \t\t") + PlainText::WithoutControls(programIdent_.FileRevision) + kBreak
+        + QStringLiteral("  Program Checksum: \t") + PlainText::WithoutControls(programIdent_.FileChecksum) + kBreak
+        + QStringLiteral("  Target Board: \t\t") + PlainText::WithoutControls(boardName_) + kBreak + kBreak
         + QStringLiteral("Program currently loaded in module:") + kBreak
-        + QStringLiteral("  Program Ident: \t\t") + Printable(boardIdent) + kBreak
+        + QStringLiteral("  Program Ident: \t\t") + PlainText::WithoutControls(boardIdent) + kBreak
         + QStringLiteral("  Program Revision: \t\t") + boardRevision + kBreak
         + QStringLiteral("  Program Checksum: \t") + boardChecksum + kBreak + kBreak
         + QStringLiteral("Entire program file will be dumped to the PLC.") + kBreak

@@ -6,6 +6,7 @@
 #include "platform/installfolder.h"
 #include "platform/messageboxes.h"
 #include "platform/numerictext.h"
+#include "platform/plaintext.h"
 #include "platform/textfile.h"
 
 #include <QDateTime>
@@ -29,17 +30,6 @@ constexpr WidthRule kWidthRules[] = {
     {QChar('W'), 65535, "Entry out of Range (0-65,535)."},
     {QChar('D'), 655359999, "Entry out of Range (0-655,359,999)."},
 };
-
-QString WithoutControlCharacters(const QString& text)
-{
-    QString clean;
-    clean.reserve(text.size());
-    for (QChar c : text) {
-        if (c.category() != QChar::Other_Control)
-            clean += c;
-    }
-    return clean;
-}
 
 }  // namespace
 
@@ -228,7 +218,7 @@ QString RSComm::FaultDescription(int FltCode)
     for (const QString& line : lines) {
         const QStringList fields = FieldReader::Split(line);
         if (!fields.isEmpty() && fields[0].compare(code, Qt::CaseInsensitive) == 0)
-            return result + WithoutControlCharacters(fields.value(1));
+            return result + PlainText::WithoutControls(fields.value(1));
     }
     return result;
 }

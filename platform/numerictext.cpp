@@ -19,7 +19,9 @@ qint64 Grow(qint64 value, int base, int digit)
     return value * base + digit;
 }
 
-int DigitValue(QChar c, int base)
+}  // namespace
+
+int NumericText::DigitValue(QChar c, int base)
 {
     int v = -1;
     const char16_t u = c.unicode();
@@ -32,11 +34,13 @@ int DigitValue(QChar c, int base)
     return v < base ? v : -1;
 }
 
+namespace {
+
 qint64 LeadingInBase(const QString& text, int base)
 {
     qint64 value = 0;
     for (QChar c : text) {
-        const int d = DigitValue(c, base);
+        const int d = NumericText::DigitValue(c, base);
         if (d < 0)
             break;
         value = Grow(value, base, d);
@@ -53,8 +57,8 @@ std::optional<qint64> NumericText::LeadingDigits(const QString& text, qsizetype 
         ++i;
     const qsizetype first = i;
     qint64 value = 0;
-    while (i < text.size() && DigitValue(text[i], 10) >= 0) {
-        value = Grow(value, 10, DigitValue(text[i], 10));
+    while (i < text.size() && NumericText::DigitValue(text[i], 10) >= 0) {
+        value = Grow(value, 10, NumericText::DigitValue(text[i], 10));
         ++i;
     }
     if (next)

@@ -24,6 +24,9 @@ public:
     // The whole text is a whole decimal number (optional sign, no fraction).
     static bool IsWholeNumber(const QString& text);
 
+    // The value of one digit in `base` (up to 16, either case); -1 when it is none.
+    static int DigitValue(QChar c, int base);
+
     // Hexadecimal digits up to the first other character; 0 when there is none.
     static qint64 LeadingHex(const QString& text);
     // Upper-case hexadecimal with at least `minDigits` digits; negative values as 16-bit two's complement.

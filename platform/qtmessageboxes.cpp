@@ -1,5 +1,7 @@
 #include "platform/qtmessageboxes.h"
 
+#include "platform/plaintext.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -44,13 +46,7 @@ QString QtMessageBoxes::DisplayText(const QString& text)
     QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QString clean;
-    clean.reserve(shown.size());
-    for (QChar c : shown) {
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\t') || c.category() != QChar::Other_Control)
-            clean += c;
-    }
-    return clean;
+    return PlainText::WithoutControls(shown, QStringLiteral("\n\t"));
 }
 
 BoxAnswer QtMessageBoxes::Show(const QString& title, const QString& text, BoxIcon icon, BoxButtons buttons)

@@ -1,6 +1,7 @@
 #include "shell/recentlist.h"
 
 #include "platform/fieldreader.h"
+#include "platform/plaintext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,11 +15,7 @@ QString Clean(const QString& entry)
 {
     if (entry.size() > kMaxPathLength)
         return {};
-    for (QChar c : entry) {
-        if (c.category() == QChar::Other_Control)
-            return {};
-    }
-    return entry;
+    return PlainText::HasControls(entry) ? QString() : entry;
 }
 
 }  // namespace

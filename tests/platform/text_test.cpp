@@ -1,6 +1,7 @@
 // Field reading, number texts and text files.
 #include "platform/fieldreader.h"
 #include "platform/numerictext.h"
+#include "platform/plaintext.h"
 #include "platform/qtmessageboxes.h"
 #include "platform/textfile.h"
 #include "tests/support/tempinstall.h"
@@ -151,6 +152,14 @@ TEST(MessageBoxText, ShowsLineBreaksAndNoControlCharacters)
     EXPECT_EQ(QtMessageBoxes::DisplayText(QStringLiteral("a\rb\r\nc\nd")), QStringLiteral("a\nb\nc\nd"));
     EXPECT_EQ(QtMessageBoxes::DisplayText(QString::fromLatin1("x\0y\x07z", 5)), QStringLiteral("xyz"));
     EXPECT_EQ(QtMessageBoxes::DisplayText(QStringLiteral("<b>bold</b>")), QStringLiteral("<b>bold</b>"));
+}
+
+TEST(PlainText, ControlCharactersGoUnlessKept)
+{
+    EXPECT_EQ(PlainText::WithoutControls(QString::fromLatin1("a\0b\x07" "c\r\n", 7)), QStringLiteral("abc"));
+    EXPECT_EQ(PlainText::WithoutControls(QStringLiteral("a\nb\tc\r"), QStringLiteral("\n")), QStringLiteral("a\nbc"));
+    EXPECT_TRUE(PlainText::HasControls(QStringLiteral("a\x01")));
+    EXPECT_FALSE(PlainText::HasControls(QStringLiteral("C:\\Work\\Press.kpf \u00e9")));
 }
 
 }  // namespace
