@@ -1,6 +1,6 @@
 // The link through the real serial port class against the simulated board on a pty.
 
-#include "tests/link/simlinkfixture.h"
+#include "tests/support/simlinkfixture.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Choosing a program for download, its files, and the download on the wire.
 #include "link/codefile.h"
 #include "link/programfiles.h"
-#include "tests/link/programfixture.h"
+#include "tests/support/programfixture.h"
 
 #include <QElapsedTimer>
 

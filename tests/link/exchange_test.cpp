@@ -1,5 +1,5 @@
 // The byte exchange, the mode handshake, opening and closing.
-#include "tests/link/linkfixture.h"
+#include "tests/support/linkfixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The program transfer window around a download or upload.
 #include "link/frmdownloadprog.h"
-#include "tests/link/programfixture.h"
+#include "tests/support/programfixture.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

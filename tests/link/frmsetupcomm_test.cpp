@@ -2,7 +2,7 @@
 #include "link/commsettings.h"
 #include "link/frmsetupcomm.h"
 #include "platform/numericsetupfield.h"
-#include "tests/link/linkfixture.h"
+#include "tests/support/linkfixture.h"
 
 #include <QDir>
 #include <QLineEdit>

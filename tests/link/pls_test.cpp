@@ -1,5 +1,5 @@
 // The PLS command set on the scripted port, against the simulated board's protocol or a script.
-#include "tests/link/linkfixture.h"
+#include "tests/support/plsfixture.h"
 
 #include "tools/boardsim/plsboard.h"
 
@@ -17,7 +17,7 @@ using boardsim::PlsWindow;
 
 const QString kCommErrorTitle = QStringLiteral("WARNING - Communication Error!");
 const QString kReadyText = QStringLiteral("Cannot Determine PLS READY Mode Within Target Board.");
-constexpr int kNoReply = -1;
+constexpr int kNoReply = PlsTest::kNoReply;
 
 Bytes Cat(std::initializer_list<Bytes> parts)
 {
@@ -43,42 +43,6 @@ QList<int> CountingConfig()
     return values;
 }
 
-class PlsTest : public LinkTest {
-protected:
-    PlsTest() { Pls().Write(PlsParameter::Scale, 360); }
-
-    boardsim::PlsBoard& Pls() { return board.model.Pls(); }
-
-    // From here on the far end answers the host's bytes in order from the list, whatever they
-    // are (kNoReply: no answer); silent once the list is used up.
-    void Script(const Bytes& replies)
-    {
-        auto queue = std::make_shared<std::deque<int>>(replies.begin(), replies.end());
-        port.SetResponder([queue](int) -> std::vector<int> {
-            if (queue->empty())
-                return {};
-            const int reply = queue->front();
-            queue->pop_front();
-            return reply == kNoReply ? std::vector<int>{} : std::vector<int>{reply};
-        });
-    }
-
-    // The board hears nothing from host byte `from` on (counted after Online()).
-    void DeafFrom(int from)
-    {
-        for (int i = from; i < from + 100; ++i)
-            board.ignoreAt.insert(i);
-    }
-
-    void ExpectBox(const QString& title, const QString& text, BoxIcon icon, BoxButtons buttons = BoxButtons::Ok)
-    {
-        ASSERT_EQ(boxes.Boxes().size(), 1u);
-        EXPECT_EQ(boxes.Last().title, title);
-        EXPECT_EQ(boxes.Last().text, text);
-        EXPECT_EQ(boxes.Last().icon, icon);
-        EXPECT_EQ(boxes.Last().buttons, buttons);
-    }
-};
 
 struct ParameterCase {
     const char* name;

@@ -1,5 +1,5 @@
 // The PLS command set through the real serial port class against the simulated board on a pty.
-#include "tests/link/simlinkfixture.h"
+#include "tests/support/plssimfixture.h"
 
 #include "tools/boardsim/plsboard.h"
 
@@ -13,39 +13,8 @@ namespace {
 
 using boardsim::PlsParameter;
 using boardsim::PlsWindow;
-using Step = std::pair<int, int>;  // recall state, position
+using Step = PlsBoardSimTest::Step;
 
-class PlsBoardSimTest : public SimLinkTest {
-protected:
-    void SetUp() override
-    {
-        SimLinkTest::SetUp();
-        Online();
-    }
-
-    // Recalls until the first ON point comes back, as the channel jobs do; at most `limit` steps.
-    std::vector<Step> RecallAround(int channel, int limit = 20)
-    {
-        std::vector<Step> steps;
-        while (static_cast<int>(steps.size()) < limit) {
-            if (!link.RecallChannel(channel))
-                break;
-            const Step step{link.ChannelRecallState(), link.ChannelRecallPos()};
-            const bool repeated = std::find(steps.begin(), steps.end(), step) != steps.end() && step.first == 1;
-            steps.push_back(step);
-            if (repeated || step.first > 1)
-                break;
-        }
-        return steps;
-    }
-
-    long Count(std::uint8_t byte) const
-    {
-        const auto bytes = sim.HostBytes();
-        return std::count(bytes.begin(), bytes.end(), byte);
-    }
-
-};
 
 TEST_F(PlsBoardSimTest, ProgramRecallWindowByWindowAndClearAChannel)
 {

@@ -1,11 +1,10 @@
 // Program download and upload through the real serial port class against the simulated board,
 // with code files made by GNU objcopy.
-#include "tests/link/simlinkfixture.h"
+#include "tests/support/simlinkfixture.h"
 
 #include "link/codefile.h"
+#include "tests/support/codefilemaker.h"
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,19 +29,13 @@ class TransferBoardSimTest : public SimLinkTest {
 protected:
     void SetUp() override
     {
-        objcopy_ = QStandardPaths::findExecutable(QStringLiteral("objcopy"));
-        if (objcopy_.isEmpty())
+        if (!maker_.Available())
             GTEST_SKIP() << "objcopy not installed";
         SimLinkTest::SetUp();
 
         install.Write(QStringLiteral("prog/blob.bin"), Blob());
-        QProcess objcopy;
-        objcopy.start(objcopy_, {QStringLiteral("-I"), QStringLiteral("binary"), QStringLiteral("-O"),
-                                 QStringLiteral("ihex"), QStringLiteral("--change-section-address"),
-                                 QStringLiteral(".data=0x%1").arg(kProgramAddress, 0, 16), Path("blob.bin"),
-                                 Path("Press.hex")});
-        ASSERT_TRUE(objcopy.waitForFinished(30000));
-        ASSERT_EQ(objcopy.exitCode(), 0) << objcopy.readAllStandardError().toStdString();
+        const QString error = maker_.Make(Path("blob.bin"), Path("Press.hex"), kProgramAddress);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         install.Write(QStringLiteral("prog/Press.kpf"), "8,Press\r\n");
         install.Write(QStringLiteral("prog/Press.rev"), kRevision);
         install.Write(QStringLiteral("prog/Press.lcf"), kConfiguration);
@@ -93,7 +86,7 @@ protected:
         EXPECT_EQ(File("Press.lcf"), kConfiguration);
     }
 
-    QString objcopy_;
+    CodeFileMaker maker_;
     QByteArray pressHex_;
 };
 

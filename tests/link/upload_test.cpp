@@ -1,7 +1,7 @@
 // Reading the board's program back into a program's files.
 #include "link/boardtable.h"
 #include "link/codefile.h"
-#include "tests/link/programfixture.h"
+#include "tests/support/programfixture.h"
 
 #include <QDir>
 #include <QFile>

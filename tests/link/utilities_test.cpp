@@ -3,7 +3,7 @@
 #include "link/utilities.h"
 #include "platform/qtserialport.h"
 #include "platform/steadyclock.h"
-#include "tests/link/linkfixture.h"
+#include "tests/support/linkfixture.h"
 #include "tools/boardsim/boardsim.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 // Board variables by address text, and the fault code with its text.
-#include "tests/link/linkfixture.h"
+#include "tests/support/linkfixture.h"
 
 #include <QFile>
 

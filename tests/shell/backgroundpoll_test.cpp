@@ -1,15 +1,8 @@
 // The background poll against the simulated board: what it reads, what the status panel says.
 #include "link/frmwaitdisplay.h"
-#include "platform/qtserialport.h"
-#include "platform/steadyclock.h"
-#include "shell/appcontext.h"
-#include "tests/shell/shellfixture.h"
-#include "tests/support/simboard.h"
-#include "tools/boardsim/boardsim.h"
-#include "tools/boardsim/protocolbytes.h"
+#include "tests/support/pollfixture.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -17,48 +10,7 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-class PollTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string error;
-        ASSERT_TRUE(SimBoard::StartLinked(sim, install, 1, 19200, &error)) << error;
-        install.Write(QStringLiteral("support/FaultErrCodes.txt"), "03,Low Air Pressure\r\n");
-        install.Write(QStringLiteral("p/plc.kpf"), "D\r\n");
-        install.Write(QStringLiteral("p/pls.kpf"), "E\r\n");
-        routes.browserFolder = install.PathOf(QStringLiteral("p"));
-        routes.browserFile = QStringLiteral("plc.kpf");
-    }
-
-    void Tick() { main.Poll().tmrBackgroungUpdate_Timer(); }
-    QString Status() const { return main.Panel(1)->text(); }
-
-    void GoOnline()
-    {
-        main.mnuViewOnline_Click();
-        ASSERT_TRUE(context.gRSComm.OnlineMode);
-        Tick();  // the tick that sees the change
-        sim.ClearLog();
-    }
-
-    static bool Contains(const Bytes& bytes, const Bytes& run)
-    {
-        return std::search(bytes.begin(), bytes.end(), run.begin(), run.end()) != bytes.end();
-    }
-    bool ReadFaultCode() const { return Contains(sim.HostBytes(), {0x1F, 0xF0}); }
-    bool ReadPLSOffset() const { return Contains(sim.HostBytes(), {boardsim::kPlsReadOffset}); }
-
-    boardsim::BoardSim sim;
-    TempInstall install;
-    SteadyClock clock;
-    ScriptedBoxes boxes;
-    QtSerialPort port{install.Folder()};
-    RecordingRoutes routes;
-    AppContext context{install.Folder(), clock, boxes, port, SimBoard::Timeouts()};
-    frmMDIMain main{context, routes};
-};
+using Bytes = PollTest::Bytes;
 
 TEST_F(PollTest, OffLineShowsSoAndLeavesTheBoardAlone)
 {

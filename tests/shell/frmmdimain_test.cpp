@@ -1,6 +1,6 @@
 // The main window: its menus, toolbar and status bar, start-up, shut-down and the recent list.
 #include "shell/menutable.h"
-#include "tests/shell/shellfixture.h"
+#include "tests/support/shellfixture.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "tests/link/linkfixture.h"
+#include "tests/support/linkfixture.h"
 
 std::vector<int> MemoryBoard::OnByte(int byte)
 {

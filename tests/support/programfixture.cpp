@@ -1,4 +1,4 @@
-#include "tests/link/programfixture.h"
+#include "tests/support/programfixture.h"
 
 ProgramTest::ProgramTest()
 {
