@@ -7,6 +7,8 @@ public:
     virtual ~PollControl() = default;
     virtual void SuspendPoll() = 0;
     virtual void ResumePoll() = 0;
+    // True while any board work holds the poll off.
+    virtual bool PollSuspended() const = 0;
 };
 
 class PollSuspension {

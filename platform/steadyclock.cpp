@@ -17,6 +17,11 @@ QTime SteadyClock::TimeOfDay() const
     return QTime::currentTime();
 }
 
+QDate SteadyClock::Today() const
+{
+    return QDate::currentDate();
+}
+
 void SteadyClock::Pause(int ms)
 {
     if (ms > 0)

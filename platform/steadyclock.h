@@ -9,6 +9,7 @@ public:
     SteadyClock();
     qint64 NowMs() const override;
     QTime TimeOfDay() const override;
+    QDate Today() const override;
     void Pause(int ms) override;
 
 private:

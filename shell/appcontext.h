@@ -1,6 +1,9 @@
 #pragma once
 
+#include "link/pollsuspension.h"
 #include "link/rscomm.h"
+#include "shell/commandroutes.h"
+#include "shell/mainwindowhooks.h"
 
 #include <QString>
 
@@ -8,6 +11,7 @@ class Clock;
 class InstallFolder;
 class MessageBoxes;
 class SerialPort;
+class frmWaitDisplay;
 
 // The board data transfer the shell or the data-range dialog asks the progress window for.
 struct TransferRequest {
@@ -35,6 +39,12 @@ public:
     MessageBoxes& boxes;
     SerialPort& gMSComm;
     RSComm gRSComm;
+
+    // Set by the main window when it is made; null before (and in tests that make none).
+    MainWindowHooks* mainWindow = nullptr;
+    CommandRoutes* routes = nullptr;
+    PollControl* poll = nullptr;
+    frmWaitDisplay* waitDisplay = nullptr;
 
     QString gCurrentKpfFile;
     int gActiveChild = 0;  // 0 program browser, 1 status table, 2 results viewer, 3 trending

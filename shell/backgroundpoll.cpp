@@ -4,6 +4,8 @@
 #include "link/rscomm.h"
 #include "platform/messageboxes.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 const QString kStatusPrefix = QStringLiteral("System Message:  ");
@@ -111,5 +113,7 @@ void BackgroundPoll::tmrBackgroungUpdate_Timer()
     }
 
     view_.ShowStatus(sStatusMsg);
+    // Handled while the tick still counts as running, so that a tick due meanwhile skips its turn.
+    QCoreApplication::processEvents();
     inTick_ = false;
 }

@@ -39,6 +39,7 @@ public:
     // Board work started by a command or a job keeps the poll away (see PollSuspension).
     void SuspendPoll() override;
     void ResumePoll() override;
+    bool PollSuspended() const override { return suspended_ > 0; }
     int Suspensions() const { return suspended_; }
 
     void tmrBackgroungUpdate_Timer();  // one tick

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The operations of windows and commands that the menus, the toolbar and start-up reach. Each is
-// named after the operation of the window that does the work; the main window calls them and knows
+// The operations of windows and commands that the menus, the toolbar, start-up and the other
+// windows reach. Each is named after the operation of the window that does the work; callers know
 // nothing more of those windows. An operation whose window is not there does nothing.
 class CommandRoutes {
 public:
@@ -18,6 +18,9 @@ public:
     virtual QString BrowserSelectedFileName() const { return {}; }
     virtual void BrowserResize() {}
     virtual void UnloadProgramBrowser() {}
+    // The browser's right edge in the MDI area, in pixels: the left edge of the windows that dock
+    // beside it (status table, results viewer, trending, PLS timing window). 0 without a browser.
+    virtual int BrowserRightEdge() const { return 0; }
 
     // Program files and transfers; `withDialog` false: on the current program.
     virtual bool ShowNewProgramDialog() { return false; }  // true when a program was made
@@ -31,7 +34,8 @@ public:
     virtual void UploadProgram() {}
     virtual void UploadFromPLS(bool withDialog) { (void)withDialog; }
     virtual void ShowTargetBoardInterface(bool withDialog) { (void)withDialog; }
-    virtual void SearchProgram() {}
+    // Both flags reach only the tool request.
+    virtual void SearchProgram(bool withDialog, bool askVariable) { (void)withDialog; (void)askVariable; }
     virtual void MonitorProgramOnline() {}
     virtual void SpawnRequest(int action, const QString& program) { (void)action; (void)program; }
     virtual QString SelectProgramFile() { return {}; }  // a project file chosen in a file dialog
@@ -46,8 +50,13 @@ public:
     virtual bool StatusTableVisible() const { return false; }
     virtual void PrintStatusTable() {}
     virtual void StatusTableCopyClip() {}
-    virtual void StatusTableItem(int index) { (void)index; }
+    virtual void StatusTableItem(int index) { (void)index; }  // 4 to 10: its program and its files
+    virtual QString StatusTableProgramFile() const { return {}; }    // the program the table is bound to
+    virtual QString StatusTableCurrentAddress() const { return {}; }  // address column of the current row
     virtual void StatusTableResize() {}
+
+    // Variable documentation viewer: loaded for the base path and shown modally.
+    virtual void InitializeVar(const QString& TavlinFilePath) { (void)TavlinFilePath; }
 
     // Target-board window.
     virtual bool TargetBoardVisible() const { return false; }
@@ -65,6 +74,11 @@ public:
     virtual void ShowTiming() {}
     virtual bool TimingVisible() const { return false; }
     virtual void TimingResize() {}
+    // Refreshes the timing window from gPLS after a PLS download or upload.
+    virtual void DisplayPLSChannels() {}
+
+    // PLS file view: shows a program's PLS files.
+    virtual void ShowPLSView(const QString& OpenFile) { (void)OpenFile; }
 
     // About box and splash.
     virtual void ShowAbout() {}

@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -72,9 +71,22 @@ frmMDIMain::frmMDIMain(AppContext& context, CommandRoutes& routes, QWidget* pare
     BuildStatusBar();
     poll_ = std::make_unique<BackgroundPoll>(ctx_.gRSComm, ctx_.boxes, *this);
     waitDisplay_ = new frmWaitDisplay(poll_.get(), this);
+    ctx_.mainWindow = this;
+    ctx_.routes = &routes_;
+    ctx_.poll = poll_.get();
+    ctx_.waitDisplay = waitDisplay_;
 }
 
-frmMDIMain::~frmMDIMain() = default;
+frmMDIMain::~frmMDIMain()
+{
+    // The context may outlive this window; leave it nothing that points into it.
+    if (ctx_.mainWindow == this) {
+        ctx_.mainWindow = nullptr;
+        ctx_.routes = nullptr;
+        ctx_.poll = nullptr;
+        ctx_.waitDisplay = nullptr;
+    }
+}
 
 // ---- Building the window from its tables -------------------------------------------------
 
@@ -114,19 +126,16 @@ void frmMDIMain::BuildHandlers()
     auto program = [this] { return ctx_.gCurrentKpfFile; };
 
     on(QStringLiteral("mnuFileNew"), [this] { mnuFileNew_Click(); });
-    on(QStringLiteral("mnuFileOpen"), [this, program] {
-        routes_.SpawnRequest(0, program());
-        routes_.RefreshFileList(program());
-    });
+    on(QStringLiteral("mnuFileOpen"), [this] { mnuFileOpen_Click(); });
     on(QStringLiteral("mnuFileSaveAs"), [this] { routes_.ShowSaveAs(); });
     on(QStringLiteral("mnuFileDelete"), [this] { routes_.DeleteProgram(true); });
     on(QStringLiteral("mnuFileRename"), [this] { routes_.RenameProgram(true); });
     on(QStringLiteral("mnuFileCompile"), [this, program] { routes_.SpawnRequest(3, program()); });
-    on(QStringLiteral("mnuFileDownloadProgram"), [this] { routes_.DownloadProgram(true); });
-    on(QStringLiteral("mnuFileDownloadData"), [this] { routes_.TransferBoardData(1, true); });
+    on(QStringLiteral("mnuFileDownloadProgram"), [this] { mnuFileDownloadProgram_Click(); });
+    on(QStringLiteral("mnuFileDownloadData"), [this] { mnuFileDownloadData_Click(); });
     on(QStringLiteral("mnuFileDownloadFile"), [this] { routes_.DownloadDataFile(); });
     on(QStringLiteral("mnuFileDownloadToPLS"), [this] { routes_.DownloadToPLS(true); });
-    on(QStringLiteral("mnuFileUploadData"), [this] { routes_.TransferBoardData(2, true); });
+    on(QStringLiteral("mnuFileUploadData"), [this] { mnuFileUploadData_Click(); });
     on(QStringLiteral("mnuFileUploadProgram"), [this] { routes_.UploadProgram(); });
     on(QStringLiteral("mnuFileUploadFromPLS"), [this] { routes_.UploadFromPLS(true); });
     on(QStringLiteral("mnuFilePrintStatusTable"), [this] { routes_.PrintStatusTable(); });
@@ -148,26 +157,21 @@ void frmMDIMain::BuildHandlers()
         routes_.SpawnRequest(2, selected);
         routes_.RefreshFileList(selected);
     });
-    on(QStringLiteral("mnuEditVarDoc"), [this] { ViewVariableDocumentation(); });
+    on(QStringLiteral("mnuEditVarDoc"), [this] { mnuEditVarDoc_Click(); });
     on(QStringLiteral("mnuEditCommPort"), [this] { mnuEditCommPort_Click(); });
 
     on(QStringLiteral("mnuViewOnline"), [this] { mnuViewOnline_Click(); });
     on(QStringLiteral("mnuViewOffline"), [this] { mnuViewOffline_Click(); });
-    on(QStringLiteral("mnuViewTargetBoardStatus"), [this] { routes_.ShowTargetBoardInterface(true); });
+    on(QStringLiteral("mnuViewTargetBoardStatus"), [this] { mnuViewTargetBoardStatus_Click(); });
     on(QStringLiteral("mnuViewCompileErrors"), [this] { ViewCompileErrors(); });
     on(QStringLiteral("mnuViewSearchResults"), [this] { routes_.DisplayResults(2); });
 
-    for (int i : {0, 2, 4, 6, 7, 9, 10}) {
-        on(QStringLiteral("mnuStatusTableItem(%1)").arg(i), [this, i] {
-            actions_.value(QStringLiteral("mnuStatusTableItem(0)"))->setVisible(false);
-            actions_.value(QStringLiteral("mnuStatusTableItem(1)"))->setVisible(false);
-            routes_.StatusTableItem(i);
-        });
-    }
+    for (int i : {0, 2, 4, 6, 7, 9, 10})
+        on(QStringLiteral("mnuStatusTableItem(%1)").arg(i), [this, i] { mnuStatusTableItem_Click(i); });
 
-    on(QStringLiteral("mnuToolsSearch"), [this] { routes_.SearchProgram(); });
-    on(QStringLiteral("mnuToolsStatusTable"), [this] { routes_.ShowStatusTable(); });
-    on(QStringLiteral("mnuToolsOnlineMon"), [this] { routes_.MonitorProgramOnline(); });
+    on(QStringLiteral("mnuToolsSearch"), [this] { mnuToolsSearch_Click(); });
+    on(QStringLiteral("mnuToolsStatusTable"), [this] { mnuToolsStatusTable_Click(); });
+    on(QStringLiteral("mnuToolsOnlineMon"), [this] { mnuToolsOnlineMon_Click(); });
     on(QStringLiteral("mnuToolsTrending"), [this] { routes_.ShowTrending(); });
     on(QStringLiteral("mnuToolsPLSProgramming"), [this] { routes_.ShowTiming(); });
     on(QStringLiteral("mnuHelpTopics"), [this] { mnuHelpTopics_Click(); });
@@ -178,14 +182,14 @@ void frmMDIMain::BuildHandlers()
     on(QStringLiteral("mnuTrendingPopupCopy"), [this] { CopyTrendCells(); });
     on(QStringLiteral("mnuTrendingPopupPrint"), [this] { routes_.PrintTrendData(); });
 
-    on(QStringLiteral("mnuFileListPopupOpen"), [this, program] { routes_.SpawnRequest(0, program()); });
+    on(QStringLiteral("mnuFileListPopupOpen"), [this] { mnuFileListPopupOpen_Click(); });
     on(QStringLiteral("mnuFileListPopupSaveAs"), [this] { routes_.ShowSaveAs(); });
     on(QStringLiteral("mnuFileListPopupCompile"), [this, program] { routes_.SpawnRequest(3, program()); });
-    on(QStringLiteral("mnuFileListPopupSearch"), [this] { routes_.SearchProgram(); });
+    on(QStringLiteral("mnuFileListPopupSearch"), [this] { routes_.SearchProgram(false, true); });
     on(QStringLiteral("mnuFileListPopupDownloadProg"), [this] { routes_.DownloadProgram(false); });
     on(QStringLiteral("mnuFileListPopupDownloadToPLS"), [this] { routes_.DownloadToPLS(false); });
     on(QStringLiteral("mnuFileListPopupUploadFromPLS"), [this] { routes_.UploadFromPLS(false); });
-    on(QStringLiteral("mnuFileListPopupDelete"), [this] { routes_.DeleteProgram(false); });
+    on(QStringLiteral("mnuFileListPopupDelete"), [this] { mnuFileListPopupDelete_Click(); });
     on(QStringLiteral("mnuFileListPopupRename"), [this] { routes_.RenameProgram(false); });
     on(QStringLiteral("mnuFileListPopupPrint"), [this, program] { routes_.SpawnRequest(4, program()); });
 
@@ -243,6 +247,7 @@ void frmMDIMain::BuildStatusBar()
     panels_.value(2)->setAlignment(Qt::AlignCenter);
     UpdateClockPanels();
     auto* clock = new QTimer(this);
+    clock->setObjectName(QStringLiteral("tmrClock"));
     connect(clock, &QTimer::timeout, this, &frmMDIMain::UpdateClockPanels);
     clock->start(1000);
 }
@@ -250,7 +255,7 @@ void frmMDIMain::BuildStatusBar()
 void frmMDIMain::UpdateClockPanels()
 {
     const QLocale locale;
-    panels_.value(3)->setText(locale.toString(QDate::currentDate(), QLocale::ShortFormat));
+    panels_.value(3)->setText(locale.toString(ctx_.clock.Today(), QLocale::ShortFormat));
     panels_.value(4)->setText(locale.toString(ctx_.clock.TimeOfDay(), QLocale::ShortFormat));
 }
 
@@ -407,6 +412,86 @@ void frmMDIMain::mnuFileNew_Click()
     routes_.RefreshFileList(ctx_.gCurrentKpfFile);
 }
 
+void frmMDIMain::mnuFileOpen_Click()
+{
+    routes_.SpawnRequest(0, ctx_.gCurrentKpfFile);
+    routes_.RefreshFileList(ctx_.gCurrentKpfFile);
+}
+
+void frmMDIMain::mnuFileDownloadProgram_Click()
+{
+    routes_.DownloadProgram(true);
+}
+
+void frmMDIMain::mnuFileDownloadData_Click()
+{
+    routes_.TransferBoardData(1, true);
+}
+
+void frmMDIMain::mnuFileUploadData_Click()
+{
+    routes_.TransferBoardData(2, true);
+}
+
+void frmMDIMain::mnuToolsStatusTable_Click()
+{
+    routes_.ShowStatusTable();
+}
+
+void frmMDIMain::mnuToolsOnlineMon_Click()
+{
+    routes_.MonitorProgramOnline();
+}
+
+void frmMDIMain::mnuViewTargetBoardStatus_Click()
+{
+    routes_.ShowTargetBoardInterface(true);
+}
+
+void frmMDIMain::mnuToolsSearch_Click()
+{
+    routes_.SearchProgram(false, true);
+}
+
+void frmMDIMain::mnuFileListPopupOpen_Click()
+{
+    routes_.SpawnRequest(0, ctx_.gCurrentKpfFile);
+}
+
+void frmMDIMain::mnuFileListPopupDelete_Click()
+{
+    routes_.DeleteProgram(false);
+}
+
+void frmMDIMain::mnuStatusTableItem_Click(int Index)
+{
+    actions_.value(QStringLiteral("mnuStatusTableItem(0)"))->setVisible(false);
+    actions_.value(QStringLiteral("mnuStatusTableItem(1)"))->setVisible(false);
+    switch (Index) {
+    case 0: routes_.StatusTableCopyClip(); break;
+    case 2: StatusTableFind(); break;
+    case 4:
+    case 6:
+    case 7:
+    case 9:
+    case 10: routes_.StatusTableItem(Index); break;
+    default: break;
+    }
+}
+
+// The search runs on the status table's own program when it has one; the current program stays.
+void frmMDIMain::StatusTableFind()
+{
+    const QString kept = ctx_.gCurrentKpfFile;
+    if (routes_.StatusTableVisible()) {
+        const bool ownProgram = QFileInfo(routes_.StatusTableProgramFile()).isFile();
+        if (ownProgram)
+            ctx_.gCurrentKpfFile = routes_.StatusTableProgramFile();
+        routes_.SearchProgram(!ownProgram, routes_.StatusTableCurrentAddress().size() < 2);
+    }
+    ctx_.gCurrentKpfFile = kept;
+}
+
 void frmMDIMain::ShowStatusTableItems(bool show)
 {
     for (const char* control : {"mnuFilePrintStatusTable", "mnuStatusTable", "mnuEditCopy", "mnuEditSep1"})
@@ -494,7 +579,7 @@ void frmMDIMain::ViewCompileErrors()
                         BoxButtons::Ok);
 }
 
-void frmMDIMain::ViewVariableDocumentation()
+void frmMDIMain::mnuEditVarDoc_Click()
 {
     const QString chosen = routes_.SelectProgramFile();
     if (chosen.isEmpty())
@@ -502,6 +587,8 @@ void frmMDIMain::ViewVariableDocumentation()
     if (BoardTable::IsPLS(Utilities::GetBoardCode(chosen)))
         ctx_.boxes.Show(QStringLiteral("PLS Target Board"), QStringLiteral("Select FILE - OPEN to Edit PLS Documentation."),
                         BoxIcon::Information, BoxButtons::Ok);
+    else
+        routes_.InitializeVar(QString());  // no documentation base path is ever set
 }
 
 bool frmMDIMain::SelectedIsPLS() const
@@ -544,7 +631,7 @@ void frmMDIMain::Toolbar1_ButtonClick(int index)
         break;
     case 6:
         SelectBrowserProgram();
-        routes_.SearchProgram();
+        routes_.SearchProgram(false, true);
         break;
     case 7: routes_.DisplayResults(2); break;
     case 9:

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/shellhooks.h"
 #include "shell/backgroundpoll.h"
+#include "shell/mainwindowhooks.h"
 #include "shell/recentlist.h"
 
 #include <QHash>
@@ -20,7 +20,7 @@ class QToolBar;
 
 // "Quorvia": the main window, frame of every other window, with the menus, the toolbar, the
 // status bar, the recent-program list and the background status poll.
-class frmMDIMain : public QMainWindow, public ShellHooks, public PollView {
+class frmMDIMain : public QMainWindow, public MainWindowHooks, public PollView {
     Q_OBJECT
 public:
     frmMDIMain(AppContext& context, CommandRoutes& routes, QWidget* parent = nullptr);
@@ -29,10 +29,22 @@ public:
     void MDIForm_Load();
     void MDIForm_QueryUnload();
     void MDIForm_Unload(bool& Cancel);
-    void UpdateRecentFile();
+    void UpdateRecentFile() override;
 
-    // Menu and toolbar commands that other windows call.
+    // Commands that other windows call directly; they work also while their menu item is disabled.
     void mnuFileNew_Click();
+    void mnuFileOpen_Click();
+    void mnuFileDownloadProgram_Click();
+    void mnuFileDownloadData_Click();
+    void mnuFileUploadData_Click();
+    void mnuToolsStatusTable_Click();
+    void mnuToolsOnlineMon_Click();
+    void mnuViewTargetBoardStatus_Click();
+    void mnuToolsSearch_Click();
+    void mnuFileListPopupOpen_Click();
+    void mnuFileListPopupDelete_Click();
+
+    void mnuStatusTableItem_Click(int Index);
     void mnuFileList_Click(int Index);
     void mnuFileExit_Click();
     void mnuViewOnline_Click();
@@ -45,15 +57,15 @@ public:
 
     // The status table's items: shown while it is active, hidden when it is deactivated or
     // unloaded (Edit > Copy and its separator with them, so that no copy is offered without it).
-    void ShowStatusTableItems(bool show);
+    void ShowStatusTableItems(bool show) override;
 
-    QAction* Action(const QString& control) const { return actions_.value(control); }
-    QMenu* Menu(const QString& control) const { return menus_.value(control); }
+    QAction* Action(const QString& control) const override { return actions_.value(control); }
+    QMenu* Menu(const QString& control) const override { return menus_.value(control); }
     bool HasHandler(const QString& control) const { return handlers_.contains(control); }
-    QAction* ToolButton(int index) const { return toolButtons_.value(index); }
+    QAction* ToolButton(int index) const override { return toolButtons_.value(index); }
     QToolBar* Toolbar1() const { return toolbar_; }
     QLabel* Panel(int index) const { return panels_.value(index); }
-    QMdiArea* MdiArea() const { return mdi_; }
+    QMdiArea* MdiArea() const override { return mdi_; }
     BackgroundPoll& Poll() { return *poll_; }
     frmWaitDisplay& WaitDisplay() { return *waitDisplay_; }
     const RecentList& Recent() const { return recent_; }
@@ -90,7 +102,8 @@ private:
     void UpdateClockPanels();
     void CopyTrendCells();
     void ViewCompileErrors();
-    void ViewVariableDocumentation();
+    void mnuEditVarDoc_Click();
+    void StatusTableFind();
     void SelectBrowserProgram();
     bool SelectedIsPLS() const;
 

@@ -3,8 +3,8 @@
 #include "platform/qtserialport.h"
 #include "platform/steadyclock.h"
 #include "shell/appcontext.h"
-#include "shell/commandroutes.h"
 #include "shell/frmmdimain.h"
+#include "shell/routes.h"
 
 #include <QApplication>
 
@@ -17,8 +17,9 @@ int main(int argc, char** argv)
     QtMessageBoxes boxes;
     QtSerialPort port(folder);
     AppContext context(folder, clock, boxes, port);
-    CommandRoutes routes;
+    Routes routes(context);
     frmMDIMain main(context, routes);
+    routes.RegisterJobs();
     boxes.SetParent(&main);
     main.MDIForm_Load();
     return app.exec();

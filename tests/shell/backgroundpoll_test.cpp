@@ -189,21 +189,44 @@ TEST_F(PollTest, SuspensionsAreCountedAndTheProgressWindowBringsThePollBack)
 {
     BackgroundPoll& poll = main.Poll();
     poll.Enable(true);
+    EXPECT_FALSE(poll.PollSuspended());
     {
         const PollSuspension outer(&poll);
         {
             const PollSuspension inner(&poll);
             EXPECT_FALSE(poll.Running());
+            EXPECT_TRUE(poll.PollSuspended());
         }
         EXPECT_FALSE(poll.Running());
+        EXPECT_TRUE(poll.PollSuspended());
     }
     EXPECT_TRUE(poll.Running());
+    EXPECT_FALSE(poll.PollSuspended());
 
     bool runningDuringJob = true;
-    main.WaitDisplay().RegisterJob(frmWaitDisplay::PLSClearAll, {[&](frmWaitDisplay&) { runningDuringJob = poll.Running(); }, {}, {}});
+    bool suspendedDuringJob = false;
+    main.WaitDisplay().RegisterJob(frmWaitDisplay::PLSClearAll, {[&](frmWaitDisplay&) {
+                                                                     runningDuringJob = poll.Running();
+                                                                     suspendedDuringJob = poll.PollSuspended();
+                                                                 },
+                                                                 {}, {}});
     main.WaitDisplay().ShowWaitDisplay(frmWaitDisplay::PLSClearAll);
     EXPECT_FALSE(runningDuringJob);
+    EXPECT_TRUE(suspendedDuringJob);
     EXPECT_TRUE(poll.Running());
+    EXPECT_FALSE(poll.PollSuspended());
+
+    // Switched off is not suspended: nothing holds it off that will bring it back.
+    poll.Enable(false);
+    EXPECT_FALSE(poll.PollSuspended());
+}
+
+TEST_F(PollTest, ATickEndsByHandlingPendingEventsWithItsStatusShown)
+{
+    QString statusSeenByEvent;
+    QMetaObject::invokeMethod(&main, [&] { statusSeenByEvent = Status(); }, Qt::QueuedConnection);
+    Tick();
+    EXPECT_EQ(statusSeenByEvent, QStringLiteral("System Message:  Quorvia is Currently OFF-LINE"));
 }
 
 }  // namespace

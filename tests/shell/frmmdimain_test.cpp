@@ -1,4 +1,6 @@
 // The main window: its menus, toolbar and status bar, start-up, shut-down and the recent list.
+#include "link/frmwaitdisplay.h"
+#include "link/utilities.h"
 #include "shell/menutable.h"
 #include "tests/support/shellfixture.h"
 
@@ -7,8 +9,11 @@
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -386,6 +391,68 @@ TEST_F(ShellTest, HelpTopicsShowsABoxAndStartsNothing)
         EXPECT_TRUE(boxes.Last().text.contains(QStringLiteral("Tavlin5817.hlp")));
         EXPECT_TRUE(boxes.Last().text.endsWith(QString::fromLatin1(c.reason))) << c.present;
     }
+}
+
+TEST_F(ShellTest, TheDatePanelShowsTheClocksDateAndFollowsItOverMidnight)
+{
+    QTimer* panelClock = main.findChild<QTimer*>(QStringLiteral("tmrClock"));
+    ASSERT_NE(panelClock, nullptr);
+    const QLocale locale;
+    clock.SetDateTime(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59), Qt::UTC));
+    QMetaObject::invokeMethod(panelClock, "timeout");
+    EXPECT_EQ(main.Panel(3)->text(), locale.toString(QDate(2024, 2, 29), QLocale::ShortFormat));
+    EXPECT_EQ(main.Panel(4)->text(), locale.toString(QTime(23, 59, 59), QLocale::ShortFormat));
+
+    clock.Advance(1000);
+    QMetaObject::invokeMethod(panelClock, "timeout");
+    EXPECT_EQ(main.Panel(3)->text(), locale.toString(QDate(2024, 3, 1), QLocale::ShortFormat));
+    EXPECT_EQ(main.Panel(4)->text(), locale.toString(QTime(0, 0), QLocale::ShortFormat));
+}
+
+// A window outside the shell has only the context: the main window's menus, toolbar, MDI area and
+// recent list, the poll, the progress window and the routes are all reached from there.
+TEST_F(ShellTest, TheContextLeadsToTheMainWindowThePollTheProgressWindowAndTheRoutes)
+{
+    ASSERT_NE(context.mainWindow, nullptr);
+    ASSERT_EQ(context.routes, &routes);
+    ASSERT_EQ(context.poll, &main.Poll());
+    ASSERT_EQ(context.waitDisplay, &main.WaitDisplay());
+    MainWindowHooks& shell = *context.mainWindow;
+
+    shell.ShowStatusTableItems(true);
+    EXPECT_TRUE(main.Action(QStringLiteral("mnuStatusTable"))->isVisible());
+    EXPECT_EQ(shell.Action(QStringLiteral("mnuEditCopy")), main.Action(QStringLiteral("mnuEditCopy")));
+    EXPECT_EQ(shell.Menu(QStringLiteral("mnuTrendingPopup")), main.Menu(QStringLiteral("mnuTrendingPopup")));
+    EXPECT_EQ(shell.ToolButton(13), main.ToolButton(13));
+    EXPECT_EQ(shell.MdiArea(), main.MdiArea());
+
+    context.gCurrentKpfFile = QStringLiteral("/p/Press.kpf");
+    shell.UpdateRecentFile();
+    EXPECT_EQ(main.Action(QStringLiteral("mnuFileList(0)"))->text(), QStringLiteral("&1 /p/Press.kpf"));
+
+    // The link's shared procedures take it as their shell.
+    context.gRSComm.OnlineMode = true;
+    Utilities::UpdateCommMode(context.gRSComm, context.gMSComm, context.mainWindow);
+    EXPECT_EQ(main.Panel(2)->text(), QStringLiteral("ONLINE"));
+
+    main.Poll().Enable(true);
+    {
+        const PollSuspension work(context.poll);
+        EXPECT_TRUE(context.poll->PollSuspended());
+        EXPECT_FALSE(main.Poll().Running());
+    }
+    EXPECT_TRUE(main.Poll().Running());
+
+    // A context that outlives its main window keeps nothing that pointed into it.
+    AppContext other{install.Folder(), clock, boxes, port};
+    {
+        frmMDIMain window(other, routes);
+        EXPECT_EQ(other.mainWindow, static_cast<MainWindowHooks*>(&window));
+    }
+    EXPECT_EQ(other.mainWindow, nullptr);
+    EXPECT_EQ(other.routes, nullptr);
+    EXPECT_EQ(other.poll, nullptr);
+    EXPECT_EQ(other.waitDisplay, nullptr);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ struct CountingPoll : PollControl {
     int resumed = 0;
     void SuspendPoll() override { ++suspended; }
     void ResumePoll() override { ++resumed; }
+    bool PollSuspended() const override { return suspended > resumed; }
 };
 
 class WaitDisplayTest : public ::testing::Test {
