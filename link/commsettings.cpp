@@ -6,7 +6,6 @@
 #include "platform/installfolder.h"
 #include "platform/messageboxes.h"
 #include "platform/numerictext.h"
-#include "platform/textfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,26 +36,32 @@ CommSettings::CommSettings(RSComm& link, SerialPort& port, MessageBoxes& boxes, 
 
 int CommSettings::PortFromText(const QString& text)
 {
-    // The link reads the port the same way, so the window shows the port the link opens.
     return static_cast<int>(qBound<double>(kMinPort, NumericText::LeadingNumber(text), kMaxPort));
+}
+
+FileResult CommSettings::ReadSettingsFile(const QString& path, Values* values, bool* empty)
+{
+    QByteArray bytes;
+    const FileResult read = TextFile::ReadBytes(path, &bytes);
+    if (!read.ok)
+        return read;
+    if (empty)
+        *empty = bytes.isEmpty();
+    FieldReader fields(QString::fromLatin1(bytes));
+    values->port = PortFromText(fields.Next());
+    values->speed = NumericText::LeadingNumber(fields.Next()) == kFastSpeed ? kFastSpeed : kSlowSpeed;
+    return read;
 }
 
 CommSettings::Values CommSettings::CurrentSettings()
 {
     Values values;
     const QString path = link_.CommSettingsFile();
-    const QFileInfo info(path);
-    if (!info.exists() || info.size() == 0)
+    if (!QFileInfo::exists(path))
         return values;
-    QByteArray head;
-    const FileResult read = TextFile::ReadHead(path, kMaxSettingsHead, &head);
-    if (!read.ok) {
+    const FileResult read = ReadSettingsFile(path, &values);
+    if (!read.ok)
         ErrorBox::Show(boxes_, kReadTitle, read.errorNumber, read.description, BoxIcon::Information, BoxButtons::Ok);
-        return values;
-    }
-    FieldReader fields(QString::fromLatin1(head));
-    values.port = PortFromText(fields.Next());
-    values.speed = NumericText::LeadingNumber(fields.Next()) == kFastSpeed ? kFastSpeed : kSlowSpeed;
     return values;
 }
 
@@ -75,16 +80,15 @@ bool CommSettings::WriteFiles(const Values& values)
 {
     const QString settingsFile = link_.CommSettingsFile();
     QDir().mkpath(QFileInfo(settingsFile).absolutePath());
-    FileResult result = TextFile::WriteLines(settingsFile, {SettingsLine(values)});
+    // All files or none, so that the tools never name another port than the link.
+    QList<FileContent> files{{settingsFile, TextFile::LinesBytes({SettingsLine(values)})}};
     for (const QString& name : ToolFolders()) {
-        if (!result.ok)
-            break;
         const QString toolFolder = folder_.Path(name);
-        if (!QFileInfo(toolFolder).isDir())
-            continue;
-        result = TextFile::WriteLines(InstallFolder::Resolve(toolFolder, ToolSettingsFileName()),
-                                      {ToolSettingsLine(values.port)});
+        if (QFileInfo(toolFolder).isDir())
+            files.push_back({InstallFolder::Resolve(toolFolder, ToolSettingsFileName()),
+                             TextFile::LinesBytes({ToolSettingsLine(values.port)})});
     }
+    const FileResult result = TextFile::ReplaceAll(files);
     if (!result.ok)
         ErrorBox::Show(boxes_, kSaveTitle, result.errorNumber, result.description, BoxIcon::Information, BoxButtons::Ok);
     return result.ok;

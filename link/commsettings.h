@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/textfile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +19,6 @@ public:
     static constexpr int kMaxPort = 99;
     static constexpr int kSlowSpeed = 9600;
     static constexpr int kFastSpeed = 19200;
-    static constexpr qint64 kMaxSettingsHead = 4096;  // only the first two fields count
     // The programming tools' folders under the install folder: first controller family, second
     // controller family, PLS family. Each gets the tool settings file when it exists.
     static const QStringList& ToolFolders();
@@ -38,9 +39,16 @@ public:
     // The port a text names: its whole number, kept within 1..99.
     static int PortFromText(const QString& text);
 
-    // Closes the link, writes both files (each replaced whole) and, when the link was on-line,
-    // opens it again. True when the window may close: everything was written and the link is
-    // back as it was. A failed write is reported ("SetupComm") and leaves the link closed.
+    // The one reader of the port settings file, for the link and this window alike, so that both
+    // take the same port: the first two comma-separated fields of the whole file, the port kept
+    // within 1..99 and any speed but 19200 taken as 9600. An empty file gives port 1 and 9600 and
+    // sets `empty`. A file that cannot be read leaves `values` as they were.
+    static FileResult ReadSettingsFile(const QString& path, Values* values, bool* empty = nullptr);
+
+    // Closes the link, replaces the settings file and the tool settings files (all or none) and,
+    // when the link was on-line, opens it again. True when the window may close: everything was
+    // written and the link is back as it was. A failed write is reported ("SetupComm") and leaves
+    // the link closed and every file as it was.
     bool Save(const Values& values, bool wasOnline);
 
     // The line of each file.

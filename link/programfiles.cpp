@@ -7,10 +7,6 @@
 #include "platform/numerictext.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
-
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -171,22 +167,5 @@ QByteArray ProgramFiles::ConfigurationLine(const QString& index, const ProgramCo
 
 FileResult ProgramFiles::ReplaceAll(const QList<Content>& files)
 {
-    // No direct-write fallback: a target is never opened in place, so a failure leaves it whole.
-    std::vector<std::unique_ptr<QSaveFile>> saves;
-    for (const Content& content : files) {
-        auto save = std::make_unique<QSaveFile>(content.path);
-        if (!save->open(QIODevice::WriteOnly))
-            return TextFile::Failure(*save);
-        if (save->write(content.bytes) != content.bytes.size()) {
-            const FileResult failed = TextFile::Failure(*save);
-            save->cancelWriting();
-            return failed;
-        }
-        saves.push_back(std::move(save));
-    }
-    for (const auto& save : saves) {
-        if (!save->commit())
-            return TextFile::Failure(*save);
-    }
-    return {};
+    return TextFile::ReplaceAll(files);
 }

@@ -1,11 +1,10 @@
 #include "link/rscomm.h"
 
+#include "link/commsettings.h"
 #include "platform/clock.h"
 #include "platform/errorbox.h"
-#include "platform/fieldreader.h"
 #include "platform/installfolder.h"
 #include "platform/messageboxes.h"
-#include "platform/numerictext.h"
 #include "platform/serialport.h"
 #include "platform/textfile.h"
 
@@ -18,9 +17,6 @@ namespace {
 const QString kCommErrorText = QStringLiteral(
     "Cannot Communicate with Target Board.\rVerify RS-232 Cable is Connected Between\rCOMM Port and PROG Port.");
 const QString kModeErrorText = QStringLiteral("Cannot Set PLC Mode Within Target Board.");
-const QString kDefaultSpeed = QStringLiteral("9600");
-constexpr int kMinPort = 1;
-constexpr int kMaxPort = 99;
 
 }  // namespace
 
@@ -41,33 +37,26 @@ QString RSComm::CommSettingsFile() const
 
 void RSComm::InitializeRSComm(SerialPort& CommObj)
 {
-    int port = kMinPort;
-    QString speed = kDefaultSpeed;
+    CommSettings::Values values;
+    const auto line = [&values] { return QStringLiteral("%1,%2").arg(values.port).arg(values.speed); };
     for (;;) {
         const QString path = GetCommSettingsFile();
         FileResult result;
         if (QFileInfo::exists(path)) {
-            QByteArray bytes;
-            result = TextFile::ReadBytes(path, &bytes);
-            if (result.ok && bytes.trimmed().isEmpty()) {
-                port = kMinPort;
-                speed = kDefaultSpeed;
-                result = TextFile::WriteLines(path, {QStringLiteral("%1,%2").arg(port).arg(speed)});
-            } else if (result.ok) {
-                FieldReader fields(QString::fromLatin1(bytes));
-                port = static_cast<int>(qBound<double>(kMinPort, NumericText::LeadingNumber(fields.Next()), kMaxPort));
-                const double baud = NumericText::LeadingNumber(fields.Next());
-                speed = baud == 19200 ? QStringLiteral("19200") : kDefaultSpeed;
-            }
+            bool empty = false;
+            result = CommSettings::ReadSettingsFile(path, &values, &empty);
+            // Only a file with nothing in it is rewritten; one of blanks or line ends reads as the
+            // defaults and is left as the user made it.
+            if (result.ok && empty)
+                result = TextFile::WriteLines(path, {line()});
         } else {
-            port = kMinPort;
-            speed = kDefaultSpeed;
+            values = CommSettings::Values{};
             QDir().mkpath(QFileInfo(path).absolutePath());
-            result = TextFile::WriteLines(path, {QStringLiteral("%1,%2").arg(port).arg(speed)});
+            result = TextFile::WriteLines(path, {line()});
         }
         if (result.ok)
             break;
-        TextFile::WriteLines(path, {QStringLiteral("%1,%2").arg(port).arg(speed)});
+        TextFile::WriteLines(path, {line()});
         const BoxAnswer answer = ErrorBox::Show(boxes_, QStringLiteral("RSComm InitializeRSComm"), result.errorNumber,
                                                 result.description, BoxIcon::Critical, BoxButtons::RetryCancel);
         if (answer != BoxAnswer::Retry) {
@@ -78,7 +67,7 @@ void RSComm::InitializeRSComm(SerialPort& CommObj)
     }
     if (CommObj.IsOpen())
         CommObj.Close();
-    CommObj.Configure(port, speed + QStringLiteral(",n,8,1"));
+    CommObj.Configure(values.port, QString::number(values.speed) + QStringLiteral(",n,8,1"));
     port_ = &CommObj;
     PortError = false;
 }

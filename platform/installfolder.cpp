@@ -13,6 +13,18 @@ QString InstallFolder::Path(const QString& relative) const
     return Resolve(root_, relative);
 }
 
+QString InstallFolder::SpellingOnDisk(const QString& folder, const QString& name)
+{
+    const QStringList entries =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    const QString* first = nullptr;
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0 && (!first || entry < *first))
+            first = &entry;
+    }
+    return first ? *first : name;
+}
+
 QString InstallFolder::Resolve(const QString& base, const QString& relative)
 {
     static const QRegularExpression separators(QStringLiteral("[/\\\\]+"));
@@ -20,20 +32,7 @@ QString InstallFolder::Resolve(const QString& base, const QString& relative)
     QString path = QDir::cleanPath(base);
     bool onDisk = QFileInfo(path).isDir();
     for (const QString& name : names) {
-        QString found = name;
-        if (onDisk) {
-            const QDir dir(path);
-            if (!dir.exists(name)) {
-                const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-                for (const QString& entry : entries) {
-                    if (entry.compare(name, Qt::CaseInsensitive) == 0) {
-                        found = entry;
-                        break;
-                    }
-                }
-            }
-        }
-        path += QLatin1Char('/') + found;
+        path += QLatin1Char('/') + (onDisk ? SpellingOnDisk(path, name) : name);
         onDisk = onDisk && QFileInfo(path).isDir();
     }
     return path;

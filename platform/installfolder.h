@@ -16,6 +16,12 @@ public:
     // The same lookup below any folder.
     static QString Resolve(const QString& base, const QString& relative);
 
+    // The spelling on disk of `name` in `folder`, found without regard to case; `name` itself when
+    // there is none. Where several spellings exist, the first in character-code order wins (upper
+    // case before lower: "Press.KPF" before "Press.kpf"), whatever spelling was asked for, so that
+    // every caller that looks a file up finds the same one.
+    static QString SpellingOnDisk(const QString& folder, const QString& name);
+
     // Comm port N: the device that "support/COM<N>" links to when that link exists, else /dev/ttyS<N-1>.
     QString DeviceForPort(int portNumber) const;
 

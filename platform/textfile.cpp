@@ -3,7 +3,170 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QSet>
+
+#include <cerrno>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kMaxLinkDepth = 40;
+constexpr int kNameAttempts = 100;
+constexpr qsizetype kNameCharsKept = 48;  // keeps the hidden names within the system's name length
+constexpr mode_t kNewFileMode = 0666;     // less the umask, as for any new file
+constexpr mode_t kPermissionBits = 07777;
+
+// One file of a set being replaced: its new content waits under a hidden name beside the target,
+// and the old file is kept under another until the whole set is in place.
+struct Pending {
+    QByteArray target;
+    QByteArray fresh;       // the new content, written and checked
+    QByteArray old;         // the old file, kept while the set is swapped in
+    bool oldMoved = false;  // the old file stepped aside (no hard links) instead of being linked
+    bool swapped = false;
+};
+
+QString FinalPath(const QString& path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < kMaxLinkDepth && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.isSymLink() ? path : info.filePath();
+}
+
+QByteArray FolderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+QByteArray HiddenBeside(const QByteArray& target, const char* kind)
+{
+    const qsizetype slash = target.lastIndexOf('/');
+    const QString name = QFile::decodeName(target.mid(slash + 1)).left(kNameCharsKept);
+    const QString hidden = QStringLiteral(".%1.%2.%3")
+                               .arg(name)
+                               .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))
+                               .arg(QLatin1String(kind));
+    return target.left(slash + 1) + QFile::encodeName(hidden);
+}
+
+bool WriteAll(int fd, const QByteArray& bytes)
+{
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = EIO;
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+// Writes, flushes and checks the new content beside the target. False with errno set.
+bool WriteBeside(Pending& file, const QByteArray& bytes)
+{
+    struct stat existing {};
+    const bool exists = ::stat(file.target.constData(), &existing) == 0;
+    if (exists && S_ISREG(existing.st_mode) && ::access(file.target.constData(), W_OK) != 0)
+        return false;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < kNameAttempts; ++attempt) {
+        file.fresh = HiddenBeside(file.target, "new");
+        fd = ::open(file.fresh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+        if (fd < 0 && errno != EEXIST) {
+            file.fresh.clear();
+            return false;
+        }
+    }
+    if (fd < 0) {
+        file.fresh.clear();
+        return false;
+    }
+    // The replacement keeps the old file's permissions where the file system allows it.
+    if (exists && S_ISREG(existing.st_mode))
+        (void)::fchmod(fd, existing.st_mode & kPermissionBits);
+    struct stat written {};
+    bool ok = WriteAll(fd, bytes) && (::fsync(fd) == 0 || errno == EINVAL) && ::fstat(fd, &written) == 0;
+    if (ok && written.st_size != bytes.size()) {
+        errno = EIO;
+        ok = false;
+    }
+    const int number = errno;
+    if (::close(fd) != 0 && errno != EINTR && ok)
+        return false;
+    errno = number;
+    return ok;
+}
+
+// Puts the new content in place, keeping the old file. False with errno set.
+bool SwapIn(Pending& file)
+{
+    struct stat existing {};
+    if (::lstat(file.target.constData(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        for (int attempt = 0; file.old.isEmpty() && attempt < kNameAttempts; ++attempt) {
+            const QByteArray old = HiddenBeside(file.target, "old");
+            if (::link(file.target.constData(), old.constData()) == 0) {
+                file.old = old;
+            } else if (errno != EEXIST) {
+                // A file system without hard links: the old file steps aside instead.
+                if (::rename(file.target.constData(), old.constData()) != 0)
+                    return false;
+                file.old = old;
+                file.oldMoved = true;
+            }
+        }
+        if (file.old.isEmpty())
+            return false;
+    }
+    if (::rename(file.fresh.constData(), file.target.constData()) != 0)
+        return false;
+    file.fresh.clear();
+    file.swapped = true;
+    return true;
+}
+
+// Undoes what was done for the file: the old file back in place, the hidden names gone. Errors
+// are ignored; the failure that led here is the one reported.
+void Discard(Pending& file)
+{
+    const int number = errno;
+    if (!file.fresh.isEmpty())
+        ::unlink(file.fresh.constData());
+    if (file.swapped || file.oldMoved) {
+        if (!file.old.isEmpty())
+            ::rename(file.old.constData(), file.target.constData());
+        else
+            ::unlink(file.target.constData());
+    } else if (!file.old.isEmpty()) {
+        ::unlink(file.old.constData());
+    }
+    file = Pending{};
+    errno = number;
+}
+
+void SyncFolder(const QByteArray& folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
 
 FileResult TextFile::Failure(const QFileDevice& file)
 {
@@ -68,27 +231,66 @@ FileResult TextFile::ReadLines(const QString& path, QStringList* lines)
 
 FileResult TextFile::WriteBytes(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    // Some folders (read-only parents of writable files) refuse the temporary file; writing
-    // in place is then the only way, and is what the user would expect.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return Failure(file);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return Failure(file);
+    // Never written in place: a failure half-way through would leave neither the old content nor
+    // the new. A folder that refuses the new file beside the old one is reported as it is.
+    return ReplaceAll({FileContent{path, bytes}});
+}
+
+FileResult TextFile::ReplaceAll(const QList<FileContent>& files)
+{
+    std::vector<Pending> pending;
+    pending.reserve(static_cast<size_t>(files.size()));
+    for (const FileContent& content : files) {
+        pending.emplace_back();
+        Pending& file = pending.back();
+        file.target = QFile::encodeName(FinalPath(content.path));
+        if (!WriteBeside(file, content.bytes)) {
+            const int number = errno;
+            for (Pending& written : pending)
+                Discard(written);
+            return SystemFailure(number);
+        }
     }
-    if (!file.commit())
-        return Failure(file);
+    for (size_t i = 0; i < pending.size(); ++i) {
+        if (!SwapIn(pending[i])) {
+            const int number = errno;
+            for (size_t j = pending.size(); j-- > 0;)
+                Discard(pending[j]);
+            return SystemFailure(number);
+        }
+    }
+    QSet<QByteArray> folders;
+    for (Pending& file : pending) {
+        if (!file.old.isEmpty())
+            ::unlink(file.old.constData());
+        folders.insert(FolderOf(file.target));
+    }
+    // The new names reach the disk too; a folder that cannot be synced is no failure of the write.
+    for (const QByteArray& folder : std::as_const(folders))
+        SyncFolder(folder);
     return {};
 }
 
-FileResult TextFile::WriteLines(const QString& path, const QStringList& lines)
+FileResult TextFile::SystemFailure(int number)
+{
+    FileResult result;
+    result.ok = false;
+    result.errorNumber = number;
+    result.description = qt_error_string(number);
+    return result;
+}
+
+QByteArray TextFile::LinesBytes(const QStringList& lines)
 {
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += line.toLatin1();
         bytes += "\r\n";
     }
-    return WriteBytes(path, bytes);
+    return bytes;
+}
+
+FileResult TextFile::WriteLines(const QString& path, const QStringList& lines)
+{
+    return WriteBytes(path, LinesBytes(lines));
 }

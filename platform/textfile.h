@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,12 @@ struct FileResult {
     QString description;
 };
 
+// One file of a set that is replaced together, and what it is to hold.
+struct FileContent {
+    QString path;
+    QByteArray bytes;
+};
+
 // Text files are bytes (Latin-1). Lines are read accepting CR LF, LF or CR and written with CR LF;
 // a file that is written replaces the old one only when complete.
 class TextFile {
@@ -23,9 +30,21 @@ public:
     static FileResult ReadLines(const QString& path, QStringList* lines);
     static QStringList SplitLines(const QByteArray& bytes);
 
+    // The file holds the bytes afterwards, or is left as it was; a failure carries the system's
+    // error number and text.
     static FileResult WriteBytes(const QString& path, const QByteArray& bytes);
     static FileResult WriteLines(const QString& path, const QStringList& lines);
+    // The bytes WriteLines writes: each line in Latin-1 followed by CR LF.
+    static QByteArray LinesBytes(const QStringList& lines);
+
+    // Replaces every file whole, or none: each new file is written, flushed and checked beside its
+    // target, then all are swapped in; when one cannot be swapped in, those already swapped get
+    // their old files back. A link is followed: the file it names is replaced. An existing file
+    // that may not be written is not replaced.
+    static FileResult ReplaceAll(const QList<FileContent>& files);
 
     // The file layer's number and text of what went wrong with `file`.
     static FileResult Failure(const QFileDevice& file);
+    // The system's error number (errno) and its text.
+    static FileResult SystemFailure(int number);
 };

@@ -223,7 +223,9 @@ INSTANTIATE_TEST_SUITE_P(
     Link, SettingsFileTest,
     ::testing::Values(SettingsCase{"missing", nullptr, 1, "9600,n,8,1", "1,9600\r\n"},
                       SettingsCase{"empty", "", 1, "9600,n,8,1", "1,9600\r\n"},
-                      SettingsCase{"blank", "  \r\n", 1, "9600,n,8,1", "1,9600\r\n"},
+                      // Blanks and line ends read as the defaults and are left as they are.
+                      SettingsCase{"blank", "  \r\n", 1, "9600,n,8,1", "  \r\n"},
+                      SettingsCase{"line_ends", "\r\n\n\r", 1, "9600,n,8,1", "\r\n\n\r"},
                       SettingsCase{"written", "3,19200\r\n", 3, "19200,n,8,1", "3,19200\r\n"},
                       SettingsCase{"window", "4 , 19200 \r\n", 4, "19200,n,8,1", "4 , 19200 \r\n"},
                       SettingsCase{"tabs_cr", "\t5\t,\t19200\r", 5, "19200,n,8,1", "\t5\t,\t19200\r"},

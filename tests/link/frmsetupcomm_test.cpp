@@ -49,6 +49,36 @@ TEST_F(LinkTest, PortSettingsWrittenByHand)
     EXPECT_EQ(settings.CurrentSettings().speed, 9600);
 }
 
+// The window shows the port and speed that the link then opens, however the file is laid out.
+TEST_F(LinkTest, TheWindowAndTheLinkReadOnePortFromTheSettingsFile)
+{
+    const struct {
+        const char* name;
+        QByteArray content;
+        int port;
+        int speed;
+    } cases[] = {
+        {"line ends first", QByteArray(5000, '\n') + "5,19200\r\n", 5, 19200},
+        {"blanks first", QByteArray(5000, ' ') + "6,19200\r\n", 6, 19200},
+        {"long tail", "8,19200\r\n" + QByteArray(64 * 1024, 'z'), 8, 19200},
+        {"blanks only", "  \r\n", 1, 9600},
+        {"line ends only", "\r\n\r\n", 1, 9600},
+        {"two lines", "3\r\n19200\r\n", 3, 19200},
+    };
+    CommSettings settings(link, port, boxes, install.Folder());
+    for (const auto& c : cases) {
+        install.Write(QStringLiteral("Support/RSPort.cfg"), c.content);
+        const CommSettings::Values shown = settings.CurrentSettings();
+        EXPECT_EQ(shown.port, c.port) << c.name;
+        EXPECT_EQ(shown.speed, c.speed) << c.name;
+        link.OpenRSComm(port);
+        EXPECT_EQ(port.PortNumber(), c.port) << c.name;
+        EXPECT_EQ(port.Settings(), QStringLiteral("%1,n,8,1").arg(c.speed)) << c.name;
+        EXPECT_EQ(install.Read(QStringLiteral("Support/RSPort.cfg")), c.content) << c.name;  // read, not rewritten
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 class SetupCommTest : public LinkTest {
 protected:
     void Open()
@@ -147,6 +177,25 @@ TEST_F(SetupCommTest, SaveReplacesFilesFoundWhateverTheirCaseAndSkipsToolFolders
     EXPECT_EQ(QDir(install.Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
               (QStringList{"LUMO", "kapa", "support"}));
     EXPECT_EQ(QDir(install.PathOf(QStringLiteral("kapa"))).entryList(QDir::Files), (QStringList{"tavlin.sfg"}));
+}
+
+TEST_F(SetupCommTest, ASaveThatCannotWriteEveryFileChangesNone)
+{
+    install.Write(QStringLiteral("Support/RSPort.cfg"), "6,9600\r\n");
+    install.Write(QStringLiteral("KAPA/TAVLIN.SFG"), "5\r\n");
+    ASSERT_TRUE(QDir(install.Root()).mkpath(QStringLiteral("ZEFI/TAVLIN.SFG")));  // a folder where the file should be
+    Open();
+    TypePort(QStringLiteral("3"));
+    boxes.Answer(BoxAnswer::Ok);
+    window.cmdSave()->click();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("SetupComm"));
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("Error Number = 21\r\n\r\nIs a directory"));
+    EXPECT_FALSE(Closed());
+    EXPECT_EQ(install.Read(QStringLiteral("Support/RSPort.cfg")), QByteArray("6,9600\r\n"));
+    EXPECT_EQ(install.Read(QStringLiteral("KAPA/TAVLIN.SFG")), QByteArray("5\r\n"));
+    EXPECT_EQ(install.Names(QStringLiteral("Support")), QStringList{"RSPort.cfg"});
+    EXPECT_EQ(install.Names(QStringLiteral("KAPA")), QStringList{"TAVLIN.SFG"});
 }
 
 TEST_F(SetupCommTest, SavingWhileOnLineReconnectsWithTheNewSettings)

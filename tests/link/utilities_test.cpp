@@ -1,4 +1,5 @@
 // The shared procedures and on-line switching.
+#include "link/programfiles.h"
 #include "link/shellhooks.h"
 #include "link/utilities.h"
 #include "platform/qtserialport.h"
@@ -74,6 +75,23 @@ TEST(Utilities, GetBoardCodeOfAFolderNamedLikeAProjectFile)
     ASSERT_TRUE(QDir(dir.Root()).mkdir(QStringLiteral("Press.kpf")));
     EXPECT_EQ(Utilities::GetBoardCode(dir.PathOf(QStringLiteral("Press.hex"))), 68);
     EXPECT_EQ(Utilities::GetBoardCode(QString()), 68);
+}
+
+TEST(Utilities, TheShellAndTheLinkTakeOneOfTwoSpellingsOfTheProjectFile)
+{
+    TempInstall dir;
+    dir.Write(QStringLiteral("Press.kpf"), "E\r\n");
+    dir.Write(QStringLiteral("Press.KPF"), "8\r\n");
+    dir.Write(QStringLiteral("Press.hex"), ":00000001FF\r\n");
+    for (const char* path : {"Press.kpf", "Press.KPF", "Press.hex", "press.HEX"}) {
+        const QString given = dir.PathOf(QString::fromLatin1(path));
+        EXPECT_EQ(Utilities::GetBoardCode(given), '8') << path;
+        const ProgramFiles files = ProgramFiles::Beside(given);
+        EXPECT_EQ(files.project, dir.PathOf(QStringLiteral("Press.KPF"))) << path;
+        QString field;
+        ASSERT_TRUE(ProgramFiles::ReadProjectField(files.project, &field).ok);
+        EXPECT_EQ(field, QStringLiteral("8")) << path;
+    }
 }
 
 TEST(Utilities, ChangeFileExt)

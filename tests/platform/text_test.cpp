@@ -4,10 +4,16 @@
 #include "platform/plaintext.h"
 #include "platform/qtmessageboxes.h"
 #include "platform/textfile.h"
+#include "tests/support/smalldisk.h"
 #include "tests/support/tempinstall.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
 
 namespace {
 
@@ -102,17 +108,105 @@ TEST(TextFile, LinesAcceptEveryLineEndAndAreWrittenWithCrLf)
     EXPECT_EQ(install.Read(QStringLiteral("f.txt")), QByteArray("\xe9\r\nx\r\n"));
 }
 
+// Each write replaces keep.txt (ReplaceAll also first.txt) with more than the disk holds.
 TEST(TextFile, AFailedWriteLeavesTheOldFile)
 {
+    const QByteArray old = "old content\r\n";
+    const QByteArray oldFirst = "first\r\n";
+    const QByteArray large(10000, 'n');  // within the file layer's write buffer
+    const struct {
+        const char* name;
+        std::function<FileResult(const QString& keep, const QString& first)> write;
+    } cases[] = {
+        {"WriteBytes", [&](const QString& keep, const QString&) { return TextFile::WriteBytes(keep, large); }},
+        {"WriteLines",
+         [&](const QString& keep, const QString&) { return TextFile::WriteLines(keep, {"a", QString::fromLatin1(large)}); }},
+        {"ReplaceAll",
+         [&](const QString& keep, const QString& first) {
+             return TextFile::ReplaceAll({{first, "new first"}, {keep, large}});
+         }},
+    };
+    for (const auto& c : cases) {
+        TempInstall install;
+        install.Write(QStringLiteral("keep.txt"), old);
+        install.Write(QStringLiteral("first.txt"), oldFirst);
+        const QString keep = install.PathOf(QStringLiteral("keep.txt"));
+        const QString first = install.PathOf(QStringLiteral("first.txt"));
+        const FileResult result = SmallDisk(4096).Write([&] { return c.write(keep, first); });
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_EQ(result.errorNumber, EFBIG) << c.name;
+        EXPECT_EQ(result.description, QStringLiteral("File too large")) << c.name;
+        EXPECT_EQ(install.Read(QStringLiteral("keep.txt")), old) << c.name;
+        EXPECT_EQ(install.Read(QStringLiteral("first.txt")), oldFirst) << c.name;
+        EXPECT_EQ(install.Names(), (QStringList{"first.txt", "keep.txt"})) << c.name;  // nothing left behind
+    }
+}
+
+TEST(TextFile, AWriteThatCannotBeginGivesTheSystemsError)
+{
     TempInstall install;
-    install.Write(QStringLiteral("keep.txt"), "old");
-    const FileResult bad = TextFile::WriteLines(install.PathOf(QStringLiteral("missing/dir/f.txt")), {"x"});
-    EXPECT_FALSE(bad.ok);
-    EXPECT_NE(bad.errorNumber, 0);
-    EXPECT_FALSE(bad.description.isEmpty());
-    QByteArray bytes;
-    EXPECT_FALSE(TextFile::ReadBytes(install.PathOf(QStringLiteral("nothing.txt")), &bytes).ok);
-    EXPECT_EQ(install.Read(QStringLiteral("keep.txt")), QByteArray("old"));
+    install.Write(QStringLiteral("dir/inside.txt"), "x");
+    const struct {
+        const char* path;
+        int number;
+        const char* description;
+    } cases[] = {
+        {"missing/dir/f.txt", ENOENT, "No such file or directory"},
+        {"dir", EISDIR, "Is a directory"},
+        {"dir/inside.txt/f.txt", ENOTDIR, "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        const FileResult result = TextFile::WriteLines(install.PathOf(QString::fromLatin1(c.path)), {"x"});
+        EXPECT_FALSE(result.ok) << c.path;
+        EXPECT_EQ(result.errorNumber, c.number) << c.path;
+        EXPECT_EQ(result.description, QString::fromLatin1(c.description)) << c.path;
+    }
+    EXPECT_EQ(install.Names(), QStringList{"dir"});
+    EXPECT_EQ(install.Names(QStringLiteral("dir")), QStringList{"inside.txt"});
+    EXPECT_EQ(install.Read(QStringLiteral("dir/inside.txt")), QByteArray("x"));
+}
+
+TEST(TextFile, ReplaceAllPutsBackWhatWasReplacedWhenALaterFileCannotGoInPlace)
+{
+    // c.txt is a folder: the new content of c.txt is written, but cannot take the folder's place,
+    // after a.txt has been replaced and b.txt made.
+    TempInstall install;
+    install.Write(QStringLiteral("a.txt"), "old a");
+    ASSERT_TRUE(QDir(install.Root()).mkpath(QStringLiteral("c.txt")));
+    const FileResult result = TextFile::ReplaceAll({{install.PathOf(QStringLiteral("a.txt")), "new a"},
+                                                    {install.PathOf(QStringLiteral("b.txt")), "new b"},
+                                                    {install.PathOf(QStringLiteral("c.txt")), "new c"}});
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.errorNumber, EISDIR);
+    EXPECT_EQ(result.description, QStringLiteral("Is a directory"));
+    EXPECT_EQ(install.Read(QStringLiteral("a.txt")), QByteArray("old a"));
+    EXPECT_EQ(install.Names(), (QStringList{"a.txt", "c.txt"}));
+    EXPECT_TRUE(install.Names(QStringLiteral("c.txt")).isEmpty());
+
+    ASSERT_TRUE(QDir(install.Root()).rmdir(QStringLiteral("c.txt")));
+    ASSERT_TRUE(TextFile::ReplaceAll({{install.PathOf(QStringLiteral("a.txt")), "new a"},
+                                      {install.PathOf(QStringLiteral("b.txt")), "new b"},
+                                      {install.PathOf(QStringLiteral("c.txt")), ""}})
+                    .ok);
+    EXPECT_EQ(install.Read(QStringLiteral("a.txt")), QByteArray("new a"));
+    EXPECT_EQ(install.Read(QStringLiteral("b.txt")), QByteArray("new b"));
+    EXPECT_TRUE(install.Exists(QStringLiteral("c.txt")));
+    EXPECT_EQ(install.Names(), (QStringList{"a.txt", "b.txt", "c.txt"}));
+}
+
+TEST(TextFile, AReplacedFileKeepsItsPermissionsAndTheLinkToIt)
+{
+    TempInstall install;
+    install.Write(QStringLiteral("shared/RSPort.cfg"), "1,9600\r\n");
+    const QString real = install.PathOf(QStringLiteral("shared/RSPort.cfg"));
+    const QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(real, mode));
+    ASSERT_TRUE(QFile::link(real, install.PathOf(QStringLiteral("RSPort.cfg"))));
+    ASSERT_TRUE(TextFile::WriteLines(install.PathOf(QStringLiteral("RSPort.cfg")), {"5,19200"}).ok);
+    EXPECT_TRUE(QFileInfo(install.PathOf(QStringLiteral("RSPort.cfg"))).isSymLink());
+    EXPECT_EQ(install.Read(QStringLiteral("shared/RSPort.cfg")), QByteArray("5,19200\r\n"));
+    EXPECT_EQ(QFile::permissions(real) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), mode);
+    EXPECT_EQ(install.Names(QStringLiteral("shared")), QStringList{"RSPort.cfg"});
 }
 
 TEST(TextFile, ReadHeadReadsOnlyTheBeginning)
@@ -135,6 +229,23 @@ TEST(InstallFolder, FindsNamesWhateverTheirCase)
     // Names that do not exist keep the spelling asked for.
     EXPECT_EQ(folder.Path(QStringLiteral("Support/RSPort.cfg")), install.PathOf(QStringLiteral("support/RSPort.cfg")));
     EXPECT_EQ(folder.Path(QStringLiteral("Help/x.hlp")), install.PathOf(QStringLiteral("Help/x.hlp")));
+}
+
+TEST(InstallFolder, OfSeveralSpellingsTheFirstInCharacterOrderWinsWhateverWasAsked)
+{
+    TempInstall install;
+    install.Write(QStringLiteral("prog/Press.kpf"), "E");
+    install.Write(QStringLiteral("prog/Press.KPF"), "8");
+    install.Write(QStringLiteral("prog/press.KPF"), "4");
+    install.Write(QStringLiteral("support/x.cfg"), "");
+    install.Write(QStringLiteral("Support/y.cfg"), "");
+    const InstallFolder& folder = install.Folder();
+    for (const char* asked : {"prog/Press.kpf", "prog/Press.KPF", "PROG/press.kpf", "prog/pRESS.Kpf"})
+        EXPECT_EQ(folder.Path(QString::fromLatin1(asked)), install.PathOf(QStringLiteral("prog/Press.KPF"))) << asked;
+    for (const char* asked : {"support/y.cfg", "SUPPORT/Y.CFG"})
+        EXPECT_EQ(folder.Path(QString::fromLatin1(asked)), install.PathOf(QStringLiteral("Support/y.cfg"))) << asked;
+    // One folder stands for both spellings: a file that only the other one holds is not found.
+    EXPECT_EQ(folder.Path(QStringLiteral("support/x.cfg")), install.PathOf(QStringLiteral("Support/x.cfg")));
 }
 
 TEST(InstallFolder, PortNumbersMapToDevices)

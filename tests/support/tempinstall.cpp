@@ -23,3 +23,9 @@ bool TempInstall::Exists(const QString& relative) const
 {
     return QFileInfo::exists(PathOf(relative));
 }
+
+QStringList TempInstall::Names(const QString& relative) const
+{
+    return QDir(PathOf(relative)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                            QDir::Name);
+}

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A fresh install folder per test.
@@ -18,6 +19,8 @@ public:
     void Write(const QString& relative, const QByteArray& bytes) const;
     QByteArray Read(const QString& relative) const;
     bool Exists(const QString& relative) const;
+    // The names in a folder below the root, hidden ones too, sorted.
+    QStringList Names(const QString& relative = QString()) const;
 
 private:
     QTemporaryDir dir_;
