@@ -2,6 +2,7 @@
 
 #include "link/boardaddress.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -355,7 +356,9 @@ QString BoardTable::HEX2MarkHEX(const QString& HexCode)
 
 int BoardTable::Dec2Octal(int DecNum)
 {
-    return (DecNum / 8) * 10 + DecNum % 8;
+    // Computed wide: from about 1.7 thousand million on the result no longer fits and is capped.
+    const qint64 octal = (qint64{DecNum} / 8) * 10 + DecNum % 8;
+    return static_cast<int>(std::clamp<qint64>(octal, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int BoardTable::Octal2Dec(int OctNum)

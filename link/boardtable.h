@@ -78,7 +78,8 @@ public:
     static QString HEX2MarkHEX(QString& HexCode);
     static QString HEX2MarkHEX(const QString& HexCode);
 
-    // PLS channel numbers: 10 is shown as 12. Meant for 0 to 63 and 0 to 77.
+    // PLS channel numbers: 10 is shown as 12. Meant for 0 to 63 and 0 to 77; any other number
+    // still gives (n / 8) * 10 + n % 8, capped at the limits of int.
     static int Dec2Octal(int DecNum);
     static int Octal2Dec(int OctNum);
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 namespace {
@@ -217,9 +218,26 @@ TEST(BoardTable, OctalChannelNumbers)
     EXPECT_EQ(BoardTable::Dec2Octal(10), 12);
     for (int channel = 0; channel <= 63; ++channel)
         EXPECT_EQ(BoardTable::Octal2Dec(BoardTable::Dec2Octal(channel)), channel);
-    // Far outside their range they still give a number, never an overflow.
-    EXPECT_EQ(BoardTable::Dec2Octal(32767), 40957);
-    EXPECT_EQ(BoardTable::Octal2Dec(-32768), -26216);
+    // Far outside their range they still give (n / 8) * 10 + n % 8 and (n / 10) * 8 + n % 10,
+    // the octal form capped at the limits of int: never an overflow.
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct {
+        int decimal;
+        int octal;
+    } wide[] = {
+        {32767, 40957},       {-8, -10},         {-63, -77},   {214748365, 268435455},
+        {1717986919, kMax},   {1717986920, kMax}, {kMax, kMax}, // the last one that fits, then capped
+        {-1717986919, -kMax}, {-1717986920, kMin}, {kMin, kMin},
+    };
+    for (const auto& c : wide)
+        EXPECT_EQ(BoardTable::Dec2Octal(c.decimal), c.octal) << c.decimal;
+    const struct {
+        int octal;
+        int decimal;
+    } back[] = {{-32768, -26216}, {kMax, 1717986919}, {kMin, -1717986920}, {-77, -63}};
+    for (const auto& c : back)
+        EXPECT_EQ(BoardTable::Octal2Dec(c.octal), c.decimal) << c.octal;
 }
 
 }  // namespace
