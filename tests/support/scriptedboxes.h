@@ -6,9 +6,15 @@
 #include <functional>
 #include <vector>
 
-// Records every box and answers from a script. A box the test did not script fails the test.
+// Records every box and answers from a script. A box the test did not script fails the test, and
+// so does an answer still unused at the end of the test (a box that should have appeared).
 class ScriptedBoxes : public MessageBoxes {
 public:
+    ScriptedBoxes() = default;
+    ~ScriptedBoxes() override;
+    ScriptedBoxes(const ScriptedBoxes&) = delete;
+    ScriptedBoxes& operator=(const ScriptedBoxes&) = delete;
+
     struct Shown {
         QString title;
         QString text;
@@ -19,6 +25,8 @@ public:
     BoxAnswer Show(const QString& title, const QString& text, BoxIcon icon, BoxButtons buttons) override;
 
     void Answer(BoxAnswer answer) { answers_.push_back(answer); }
+    // The scripted answers no box has used yet.
+    size_t Unused() const { return answers_.size(); }
     // Runs while the next boxes are "open", as a timer would fire under a modal box.
     void WhileShown(std::function<void()> action) { whileShown_ = std::move(action); }
 
