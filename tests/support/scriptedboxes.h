@@ -25,8 +25,6 @@ public:
     BoxAnswer Show(const QString& title, const QString& text, BoxIcon icon, BoxButtons buttons) override;
 
     void Answer(BoxAnswer answer) { answers_.push_back(answer); }
-    // The scripted answers no box has used yet.
-    size_t Unused() const { return answers_.size(); }
     // Runs while the next boxes are "open", as a timer would fire under a modal box.
     void WhileShown(std::function<void()> action) { whileShown_ = std::move(action); }
 
