@@ -1,7 +1,9 @@
 #include "link/boardtable.h"
 
 #include "link/boardaddress.h"
+#include "link/commsettings.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -53,10 +55,42 @@ constexpr int kMonitorCodes[] = {49, 50, 51, 52, 53, 54, 56, 58, 59, 60, 61, 65,
 constexpr int kFirstConfigurationCode = 56;
 constexpr int kLastConfigurationCode = 65;
 
-// Data image windows: the two large-memory boards hold their data from address 0.
-constexpr BoardTable::DataWindow kWindowK7368 = {0, 8175, 32, 8175};
-constexpr BoardTable::DataWindow kWindowR6933 = {0, 7167, 32, 7167};
+// Data image windows: the two large-memory boards hold their data from address 0, and an image
+// download leaves their addresses 156 to 511 alone.
+constexpr int kSkipFirst = 156;
+constexpr int kSkipLast = 511;
+constexpr BoardTable::DataWindow kWindowK7368 = {0, 8175, 32, 8175, kSkipFirst, kSkipLast};
+constexpr BoardTable::DataWindow kWindowR6933 = {0, 7167, 32, 7167, kSkipFirst, kSkipLast};
 constexpr BoardTable::DataWindow kWindowOther = {70, 219, 70, 219};
+
+// The new-program dialog: codes 50 to 69 in order, these left out.
+constexpr int kNotNewProgramCodes[] = {52, 53, 57};
+
+// The programming tools, by the index of their folder in CommSettings::ToolFolders().
+struct Tool {
+    int folder;
+    const char* program;
+    bool takesIndex;
+};
+constexpr Tool kControllerTool = {0, "vunta1.exe", true};
+constexpr Tool kLargeControllerTool = {1, "vunta.exe", true};
+constexpr Tool kPLSTool = {2, "torvik.exe", false};
+constexpr Tool kPLS4096Tool = {2, "torvik45.exe", false};
+
+Tool ToolOf(int code)
+{
+    switch (code) {
+    case 50:
+    case 68: return kLargeControllerTool;
+    case 69: return kPLS4096Tool;
+    default: break;
+    }
+    return BoardTable::IsPLS(code) ? kPLSTool : kControllerTool;
+}
+
+// The PLS timing window's list in its order; the last entry is the 4096 family's.
+constexpr int kTimingCodes[] = {55, 62, 67, 63, 64, 69};
+constexpr int kTiming4096Code = 69;
 
 // Address limits, by letter and group (inclusive).
 struct Limits {
@@ -282,6 +316,55 @@ QString BoardTable::BareModelName(int code)
     return IsDefined(code) && paren > 0 ? name.left(paren) : name;
 }
 
+const QList<BoardTable::NewProgramBoard>& BoardTable::NewProgramBoards()
+{
+    static const QList<NewProgramBoard> boards = [] {
+        QList<NewProgramBoard> list;
+        for (int code = 50; code <= kLastCode; ++code) {
+            if (std::find(std::begin(kNotNewProgramCodes), std::end(kNotNewProgramCodes), code)
+                != std::end(kNotNewProgramCodes))
+                continue;
+            const Tool tool = ToolOf(code);
+            list.append({code, TargetboardName(code), CommSettings::ToolFolders().at(tool.folder),
+                         QString::fromLatin1(tool.program), tool.takesIndex});
+        }
+        return list;
+    }();
+    return boards;
+}
+
+int BoardTable::NewProgramRow(int code)
+{
+    const QList<NewProgramBoard>& boards = NewProgramBoards();
+    for (qsizetype row = 0; row < boards.size(); ++row) {
+        if (boards[row].code == code)
+            return static_cast<int>(row);
+    }
+    return -1;
+}
+
+const QList<BoardTable::TimingBoard>& BoardTable::TimingBoards()
+{
+    static const QList<TimingBoard> boards = [] {
+        QList<TimingBoard> list;
+        for (int code : kTimingCodes)
+            list.append({code, TargetboardName(code),
+                         code == kTiming4096Code ? PLSFamily::Family4096 : PLSFamily::Family512});
+        return list;
+    }();
+    return boards;
+}
+
+int BoardTable::TimingBoardEntry(int code)
+{
+    const QList<TimingBoard>& boards = TimingBoards();
+    for (qsizetype entry = 0; entry < boards.size(); ++entry) {
+        if (boards[entry].code == code)
+            return static_cast<int>(entry);
+    }
+    return static_cast<int>(boards.size()) - 1;
+}
+
 bool BoardTable::ValidAdd(const QString& Var, int TargetBoardIndex)
 {
     if (Var.isEmpty())
@@ -355,7 +438,9 @@ QString BoardTable::HEX2MarkHEX(const QString& HexCode)
 
 int BoardTable::Dec2Octal(int DecNum)
 {
-    return (DecNum / 8) * 10 + DecNum % 8;
+    // Computed wide: from about 1.7 thousand million on the result no longer fits and is capped.
+    const qint64 octal = (qint64{DecNum} / 8) * 10 + DecNum % 8;
+    return static_cast<int>(std::clamp<qint64>(octal, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int BoardTable::Octal2Dec(int OctNum)

@@ -34,10 +34,32 @@ public:
         int last;
         int standardFirst;
         int standardLast;
+        // Addresses an image download never writes; empty (last below first) for most boards.
+        int downloadSkipFirst = 0;
+        int downloadSkipLast = -1;
+        bool DownloadSkips(int address) const { return address >= downloadSkipFirst && address <= downloadSkipLast; }
     };
     struct MonitorBoard {
         int code;
         QString text;
+    };
+    // A row of the new-program dialog's board list and the programming tool that a new program
+    // for it starts: <install folder>/<toolFolder>/<toolProgram>, given the program's short path
+    // and, where `toolTakesIndex`, "=" and the configuration index (even an empty one).
+    struct NewProgramBoard {
+        int code;
+        QString text;
+        QString toolFolder;  // one of CommSettings::ToolFolders()
+        QString toolProgram;
+        bool toolTakesIndex;
+    };
+    static constexpr int kNewProgramStartCode = 68;  // the row chosen when the dialog opens
+    // The PLS board families as the PLS timing window tells them apart.
+    enum class PLSFamily { Family512, Family4096 };
+    struct TimingBoard {
+        int code;
+        QString text;
+        PLSFamily family;
     };
 
     // Model name: "K7363", "R6383(PLC)", ...; other codes "<character> Is Not Defined.".
@@ -64,6 +86,18 @@ public:
     // The model name without the part in parentheses ("R6383" for "R6383(PLC)").
     static QString BareModelName(int code);
 
+    // The new-program dialog's boards in row order: codes 50 to 69 without 52, 53 and 57.
+    static const QList<NewProgramBoard>& NewProgramBoards();
+    // The row of a code in that list; -1 for a code it does not offer.
+    static int NewProgramRow(int code);
+
+    // The PLS timing window's board list: five 512-family boards, then "R6933(PLS)", the only
+    // 4096-family entry.
+    static const QList<TimingBoard>& TimingBoards();
+    // The entry a board code selects there: its own for the five 512-family boards, the
+    // 4096-family entry (code 69) for any other code, PLC boards included.
+    static int TimingBoardEntry(int code);
+
     // The address text exists on the board with this code.
     static bool ValidAdd(const QString& Var, int TargetBoardIndex);
     // An input or output name turned into "B" and its byte (with "." and the bit for a bit);
@@ -78,7 +112,8 @@ public:
     static QString HEX2MarkHEX(QString& HexCode);
     static QString HEX2MarkHEX(const QString& HexCode);
 
-    // PLS channel numbers: 10 is shown as 12. Meant for 0 to 63 and 0 to 77.
+    // PLS channel numbers: 10 is shown as 12. Meant for 0 to 63 and 0 to 77; any other number
+    // still gives (n / 8) * 10 + n % 8, capped at the limits of int.
     static int Dec2Octal(int DecNum);
     static int Octal2Dec(int OctNum);
 

@@ -152,12 +152,16 @@ QString NumericSetupField::RangeMessage(int minimum, int maximum)
 
 bool NumericSetupField::Check()
 {
-    if (IsAcceptable()) {
+    // The hook's boxes take the focus for a while: that is not leaving the field.
+    checking_ = true;
+    const bool accepted = checkHook_ ? checkHook_(*this) : IsAcceptable();
+    checking_ = false;
+    if (accepted) {
         emit Accepted();
         return true;
     }
     checking_ = true;
-    if (boxes_)
+    if (!checkHook_ && boxes_)
         boxes_->Show(refusalTitle_, RangeMessage(minimum_, maximum_), BoxIcon::Information, BoxButtons::Ok);
     if (rule_ == Rule::Editing && restoreOnRefusal_)
         box_->setText(QString::number(remembered_));
@@ -226,10 +230,12 @@ bool NumericSetupField::KeyPressed(int key)
         box_->setText(QString::number(remembered_));
         if (escPending_) {
             escPending_ = false;
+            emit EscRestored(true);
             SendFocus(escapeTarget_);
         } else {
             escPending_ = true;
             box_->selectAll();
+            emit EscRestored(false);
         }
         return true;
     }

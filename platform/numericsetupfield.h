@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class MessageBoxes;
 class QLineEdit;
 class QToolButton;
@@ -16,11 +18,15 @@ class QToolButton;
 // outside the range shows "Only a Number Between <min> and <max> can be Entered" (OK button,
 // information icon) under the title the window gives, puts the remembered number back and keeps
 // the focus in the field. The range-only rule keeps the check on leaving and nothing else.
+// A window with a check of its own sets a check hook, which replaces the range check and its box.
 class NumericSetupField : public QWidget {
     Q_OBJECT
 
 public:
     enum class Rule { Editing, RangeOnly };
+    // Decides whether the field's text is accepted and shows the window's own boxes; a refusal
+    // then has the same consequences as a failed range check (restore and focus, as set).
+    using CheckHook = std::function<bool(NumericSetupField& field)>;
 
     explicit NumericSetupField(QWidget* parent = nullptr);
 
@@ -37,6 +43,8 @@ public:
     // Where Enter and the second Esc send the focus; without one, to the next control.
     void SetEnterTarget(QWidget* target) { enterTarget_ = target; }
     void SetEscapeTarget(QWidget* target) { escapeTarget_ = target; }
+    // An empty hook brings the range check back.
+    void SetCheckHook(CheckHook hook) { checkHook_ = std::move(hook); }
 
     QString Text() const;
     void SetText(const QString& text);
@@ -48,9 +56,13 @@ public:
     QToolButton* UpButton() const { return up_; }
     QToolButton* DownButton() const { return down_; }
 
+    // One Esc has restored the remembered number; the next Esc leaves the field.
+    bool EscPending() const { return escPending_; }
+
     // The text is a number within the range.
     bool IsAcceptable() const;
-    // The range check with its box and the refusal's consequences; true when the text is accepted.
+    // The range check with its box (or the check hook) and the refusal's consequences; true when
+    // the text is accepted.
     bool Check();
     // As a click on the up-down: `steps` up (or down), kept within the range.
     void StepBy(int steps);
@@ -62,6 +74,9 @@ signals:
     void Accepted();       // a check passed
     void Refused();        // a check failed and its box was shown
     void Stepped(int value);
+    // Esc put the remembered number back. `leaving`: it was the second Esc, and the focus goes on
+    // (and the field is checked) right after this signal.
+    void EscRestored(bool leaving);
 
 private:
     void FocusCameIn();
@@ -81,6 +96,7 @@ private:
     bool restoreOnRefusal_ = true;
     bool holdFocusOnRefusal_ = true;
     QString refusalTitle_;
+    CheckHook checkHook_;
     QWidget* enterTarget_ = nullptr;
     QWidget* escapeTarget_ = nullptr;
     QLineEdit* box_ = nullptr;

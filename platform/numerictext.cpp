@@ -74,10 +74,12 @@ double NumericText::LeadingNumber(const QString& text)
     const QRegularExpressionMatch m = number.match(text);
     if (!m.hasMatch())
         return 0.0;
+    // A number too large for a double converts to an infinity: it is capped like any other large
+    // number, so that it reads as out of every range and never as 0.
     const double value = m.captured(1).toDouble();
-    if (!std::isfinite(value))
+    if (std::isnan(value))
         return 0.0;
-    return std::clamp(value, -1e15, 1e15);
+    return std::clamp(value, -kMaxLeadingNumber, kMaxLeadingNumber);
 }
 
 bool NumericText::IsNumber(const QString& text)
@@ -127,9 +129,20 @@ QString NumericText::HexToMarkHex(const QString& hex)
     return mark;
 }
 
+namespace {
+
+// |value| without overflow: the smallest 64-bit value has no positive counterpart in qint64.
+quint64 Magnitude(qint64 value)
+{
+    return value < 0 ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
+}
+
+}  // namespace
+
 QString NumericText::Octal(qint64 value)
 {
-    return value < 0 ? QLatin1Char('-') + QString::number(-value, 8) : QString::number(value, 8);
+    const QString digits = QString::number(Magnitude(value), 8);
+    return value < 0 ? QLatin1Char('-') + digits : digits;
 }
 
 qint64 NumericText::LeadingOctal(const QString& text)
@@ -139,8 +152,8 @@ qint64 NumericText::LeadingOctal(const QString& text)
 
 QString NumericText::ZeroPad(qint64 value, int width)
 {
-    const QString magnitude = QString::number(value < 0 ? -value : value);
+    const QString magnitude = QString::number(Magnitude(value));
     if (value < 0)
-        return QLatin1Char('-') + magnitude.rightJustified(width - 1, QLatin1Char('0'));
+        return QLatin1Char('-') + magnitude.rightJustified(qsizetype{width} - 1, QLatin1Char('0'));
     return magnitude.rightJustified(width, QLatin1Char('0'));
 }

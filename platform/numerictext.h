@@ -16,7 +16,9 @@ public:
     static std::optional<qint64> LeadingDigits(const QString& text, qsizetype from = 0, qsizetype* next = nullptr);
 
     // Like LeadingDigits but an optional sign, a decimal fraction and an exponent are read too
-    // (the leading number of a text, 0 when there is none).
+    // (the leading number of a text, 0 when there is none). Beyond +-kMaxLeadingNumber, numbers
+    // too large for a double included, it reads as +-kMaxLeadingNumber.
+    static constexpr double kMaxLeadingNumber = 1e15;
     static double LeadingNumber(const QString& text);
 
     // The whole text (blanks around it allowed) is one decimal number, with optional sign and fraction.
@@ -36,6 +38,7 @@ public:
     static QString MarkHexToHex(const QString& markHex);
     static QString HexToMarkHex(const QString& hex);
 
+    // Sign first, then the octal digits of the magnitude: Octal(-8) is "-10".
     static QString Octal(qint64 value);
     static qint64 LeadingOctal(const QString& text);
 

@@ -68,6 +68,11 @@ struct ReadBackCase {
     std::vector<int> expected;  // the 19 values read back from a download of 1, 2, ... 24
 };
 
+void PrintTo(const ReadBackCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class PlsReadBack : public PlsState, public ::testing::WithParamInterface<ReadBackCase> {};
 
 TEST_P(PlsReadBack, ConfigurationReadMapsTheDownloadedValues)

@@ -1,9 +1,13 @@
 // Board codes, address rules and the number conversions.
 #include "link/boardaddress.h"
 #include "link/boardtable.h"
+#include "link/commsettings.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <limits>
 #include <set>
 
 namespace {
@@ -71,6 +75,97 @@ TEST(BoardTable, RulesByCode)
     EXPECT_EQ(window(68), (std::vector<int>{0, 7167, 32, 7167}));
     EXPECT_EQ(window(49), (std::vector<int>{70, 219, 70, 219}));
     EXPECT_EQ(window(-7), (std::vector<int>{70, 219, 70, 219}));
+}
+
+TEST(BoardTable, ImageDownloadsSkipTheSameSpanOnBothLargeBoards)
+{
+    // The addresses of each window that an image download leaves alone.
+    const struct {
+        int code;
+        int skipFirst;  // -1: none
+        int skipLast;
+    } cases[] = {{50, 156, 511}, {68, 156, 511}, {49, -1, -1}, {69, -1, -1}, {0, -1, -1}, {300, -1, -1}};
+    for (const auto& c : cases) {
+        const BoardTable::DataWindow w = BoardTable::DataWindowOf(c.code);
+        std::vector<int> skipped;
+        for (int address = w.first; address <= w.last; ++address) {
+            if (w.DownloadSkips(address))
+                skipped.push_back(address);
+        }
+        EXPECT_EQ(skipped.empty() ? -1 : skipped.front(), c.skipFirst) << c.code;
+        EXPECT_EQ(skipped.empty() ? -1 : skipped.back(), c.skipLast) << c.code;
+        EXPECT_EQ(skipped.size(), skipped.empty() ? 0u : static_cast<size_t>(c.skipLast - c.skipFirst + 1)) << c.code;
+    }
+}
+
+TEST(BoardTable, NewProgramBoardsAndTheirTools)
+{
+    const struct {
+        int code;
+        const char* text;
+        const char* folder;
+        const char* program;
+        bool takesIndex;
+        const char* index;
+    } rows[] = {
+        {50, "K7368", "LUMO", "vunta.exe", true, "1"},        {51, "K7361", "KAPA", "vunta1.exe", true, "?"},
+        {54, "K7364", "KAPA", "vunta1.exe", true, "D"},       {55, "K7316", "ZEFI", "torvik.exe", false, ""},
+        {56, "K7381", "KAPA", "vunta1.exe", true, "F"},       {58, "R6363", "KAPA", "vunta1.exe", true, "@"},
+        {59, "R6366", "KAPA", "vunta1.exe", true, "A"},       {60, "R6368", "KAPA", "vunta1.exe", true, "B"},
+        {61, "R6383(PLC)", "KAPA", "vunta1.exe", true, "C"},  {62, "R6383(PLS)", "ZEFI", "torvik.exe", false, ""},
+        {63, "R6313", "ZEFI", "torvik.exe", false, ""},       {64, "R6316", "ZEFI", "torvik.exe", false, ""},
+        {65, "N6663", "KAPA", "vunta1.exe", true, "E"},       {66, "R6386(PLC)", "KAPA", "vunta1.exe", true, ""},
+        {67, "R6386(PLS)", "ZEFI", "torvik.exe", false, ""},  {68, "R6933(PLC)", "LUMO", "vunta.exe", true, "G"},
+        {69, "R6933(PLS)", "ZEFI", "torvik45.exe", false, ""},
+    };
+    const QList<BoardTable::NewProgramBoard>& boards = BoardTable::NewProgramBoards();
+    ASSERT_EQ(boards.size(), static_cast<qsizetype>(std::size(rows)));
+    for (int row = 0; row < boards.size(); ++row) {
+        const auto& b = boards[row];
+        const auto& r = rows[row];
+        EXPECT_EQ(b.code, r.code) << row;
+        EXPECT_EQ(b.text, QString::fromLatin1(r.text)) << row;
+        EXPECT_EQ(b.toolFolder, QString::fromLatin1(r.folder)) << row;
+        EXPECT_TRUE(CommSettings::ToolFolders().contains(b.toolFolder)) << row;
+        EXPECT_EQ(b.toolProgram, QString::fromLatin1(r.program)) << row;
+        EXPECT_EQ(b.toolTakesIndex, r.takesIndex) << row;
+        EXPECT_EQ(BoardTable::LCFBoardIndex(b.code), QString::fromLatin1(r.index)) << row;
+    }
+
+    // Every other code has no row; the dialog opens on R6933(PLC), row 15.
+    for (int code = -300; code <= 300; ++code) {
+        const auto* row = std::find_if(std::begin(rows), std::end(rows), [code](const auto& r) { return r.code == code; });
+        const int expected = row == std::end(rows) ? -1 : static_cast<int>(row - std::begin(rows));
+        EXPECT_EQ(BoardTable::NewProgramRow(code), expected) << code;
+    }
+    EXPECT_EQ(BoardTable::NewProgramRow(BoardTable::kNewProgramStartCode), 15);
+}
+
+TEST(BoardTable, TimingWindowBoardsAndTheirFamily)
+{
+    using Family = BoardTable::PLSFamily;
+    QStringList texts;
+    QList<int> codes;
+    QList<Family> families;
+    for (const auto& board : BoardTable::TimingBoards()) {
+        texts << board.text;
+        codes << board.code;
+        families << board.family;
+    }
+    EXPECT_EQ(texts, (QStringList{"K7316", "R6383(PLS)", "R6386(PLS)", "R6313", "R6316", "R6933(PLS)"}));
+    EXPECT_EQ(codes, (QList<int>{55, 62, 67, 63, 64, 69}));
+    EXPECT_EQ(families, (QList<Family>{Family::Family512, Family::Family512, Family::Family512, Family::Family512,
+                                       Family::Family512, Family::Family4096}));
+
+    // A code selects its own entry; every other code, PLC boards and missing project files
+    // included, the 4096-family entry.
+    const struct {
+        int code;
+        int entry;
+    } cases[] = {{55, 0}, {62, 1}, {67, 2}, {63, 3}, {64, 4}, {69, 5}, {68, 5},
+                 {50, 5}, {49, 5}, {57, 5}, {0, 5},  {-1, 5}, {300, 5}};
+    for (const auto& c : cases)
+        EXPECT_EQ(BoardTable::TimingBoardEntry(c.code), c.entry) << c.code;
 }
 
 TEST(BoardTable, MonitorBoardList)
@@ -217,9 +312,26 @@ TEST(BoardTable, OctalChannelNumbers)
     EXPECT_EQ(BoardTable::Dec2Octal(10), 12);
     for (int channel = 0; channel <= 63; ++channel)
         EXPECT_EQ(BoardTable::Octal2Dec(BoardTable::Dec2Octal(channel)), channel);
-    // Far outside their range they still give a number, never an overflow.
-    EXPECT_EQ(BoardTable::Dec2Octal(32767), 40957);
-    EXPECT_EQ(BoardTable::Octal2Dec(-32768), -26216);
+    // Far outside their range they still give (n / 8) * 10 + n % 8 and (n / 10) * 8 + n % 10,
+    // the octal form capped at the limits of int: never an overflow.
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct {
+        int decimal;
+        int octal;
+    } wide[] = {
+        {32767, 40957},       {-8, -10},         {-63, -77},   {214748365, 268435455},
+        {1717986919, kMax},   {1717986920, kMax}, {kMax, kMax}, // the last one that fits, then capped
+        {-1717986919, -kMax}, {-1717986920, kMin}, {kMin, kMin},
+    };
+    for (const auto& c : wide)
+        EXPECT_EQ(BoardTable::Dec2Octal(c.decimal), c.octal) << c.decimal;
+    const struct {
+        int octal;
+        int decimal;
+    } back[] = {{-32768, -26216}, {kMax, 1717986919}, {kMin, -1717986920}, {-77, -63}};
+    for (const auto& c : back)
+        EXPECT_EQ(BoardTable::Octal2Dec(c.octal), c.decimal) << c.octal;
 }
 
 }  // namespace

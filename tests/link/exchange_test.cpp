@@ -205,6 +205,11 @@ struct SettingsCase {
     const char* fileAfter;  // what the file holds afterwards
 };
 
+void PrintTo(const SettingsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class SettingsFileTest : public LinkTest, public ::testing::WithParamInterface<SettingsCase> {};
 
 TEST_P(SettingsFileTest, PortAndSpeed)

@@ -53,6 +53,11 @@ struct ParameterCase {
     const char* text;
 };
 
+void PrintTo(const ParameterCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class PlsParameterTest : public PlsTest, public ::testing::WithParamInterface<ParameterCase> {};
 
 TEST_P(PlsParameterTest, ReadSendsItsCodeAndClocksLowThenHigh)
@@ -330,6 +335,11 @@ struct OffsetCase {
     int desired;
     int newOffset;
 };
+
+void PrintTo(const OffsetCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PlsOffsetTest : public PlsTest, public ::testing::WithParamInterface<OffsetCase> {};
 

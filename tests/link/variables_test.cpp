@@ -3,9 +3,37 @@
 
 #include <QFile>
 
+#include <cctype>
+#include <string>
+
 namespace {
 
 using Bytes = std::vector<int>;
+
+// A test name from texts of a case: letters and digits kept, a minus sign spelled out, every
+// other run of characters one "_".
+std::string NameOf(std::initializer_list<const char*> texts)
+{
+    std::string name;
+    for (const char* text : texts) {
+        if (!name.empty())
+            name += "_to_";
+        std::string part;
+        for (const char* c = text; *c; ++c) {
+            const unsigned char u = static_cast<unsigned char>(*c);
+            if (std::isalnum(u) && u < 128)
+                part += *c;
+            else if (*c == '-')
+                part += "minus";
+            else if (!part.empty() && part.back() != '_')
+                part += '_';
+        }
+        while (!part.empty() && part.back() == '_')
+            part.pop_back();
+        name += part.empty() ? "empty" : part;
+    }
+    return name;
+}
 
 TEST_F(LinkTest, TwoReadsOfAWordSendNoSecondHandshake)
 {
@@ -24,6 +52,11 @@ struct ReadCase {
     const char* value;
     Bytes addressBytes;  // what follows the handshake
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.address;
+}
 
 class ReadTest : public LinkTest, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -55,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"64H", {{100, 9}}, "9", {0, 100}},
         ReadCase{"1FA0h", {{8096, 5}}, "5", {31, 160}},
         ReadCase{"X12", {{32, 3}}, "3", {0, 32}},
-        ReadCase{"b7", {{7, 1}}, "1", {0, 7}}));
+        ReadCase{"b7", {{7, 1}}, "1", {0, 7}}),
+    [](const auto& info) { return NameOf({info.param.address}); });
 
 TEST_F(LinkTest, AddressesPastTheLastByteAreNotRead)
 {
@@ -82,6 +116,21 @@ struct WriteCase {
     Bytes afterHandshake;      // empty with a refusal
     const char* refusal;       // nullptr: written
 };
+
+void PrintTo(const WriteCase& c, std::ostream* os)
+{
+    *os << c.address << " <- \"";
+    for (const char* v = c.value; *v; ++v) {
+        const unsigned char u = static_cast<unsigned char>(*v);
+        if (u >= 0x20 && u < 0x7F) {
+            *os << *v;
+        } else {
+            static const char kHex[] = "0123456789ABCDEF";
+            *os << "\\x" << kHex[u >> 4] << kHex[u & 0xF];
+        }
+    }
+    *os << '"';
+}
 
 class WriteTest : public LinkTest, public ::testing::WithParamInterface<WriteCase> {};
 
@@ -124,7 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"D10", "655360000", {}, "Entry out of Range (0-655,359,999)."},
         WriteCase{"D10", "99999999999999999999999", {}, "Entry out of Range (0-655,359,999)."},
         WriteCase{"B100.3", "2", {}, "Enter 0 or 1 Only."},
-        WriteCase{"F3", "5", {}, "Enter 0 or 1 Only."}));
+        WriteCase{"F3", "5", {}, "Enter 0 or 1 Only."}),
+    [](const auto& info) { return NameOf({info.param.value, info.param.address}); });
 
 TEST_F(LinkTest, BitWritesChangeOnlyTheirBit)
 {
@@ -231,6 +281,11 @@ struct FaultTextCase {
     const char* file;  // nullptr: no file
     const char* expected;
 };
+
+void PrintTo(const FaultTextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FaultTextTest : public LinkTest, public ::testing::WithParamInterface<FaultTextCase> {};
 

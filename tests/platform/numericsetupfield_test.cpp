@@ -151,6 +151,140 @@ TEST_F(SetupFieldTest, LeavingChecksTheRangeOnce)
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+TEST_F(SetupFieldTest, ANumberTooLargeForADoubleIsOutOfRangeNeverZero)
+{
+    field->SetRange(0, 359);
+    field->SetValue(12);
+    const QString nines(400, QLatin1Char('9'));
+    for (const QString& text : {nines, QStringLiteral("-") + nines, nines + QStringLiteral(".5")}) {
+        TabIn();
+        Box()->setText(text);
+        EXPECT_FALSE(field->IsAcceptable());
+        EXPECT_EQ(field->Value(), 12) << "the up-down follows only numbers in range";
+        boxes.Answer(BoxAnswer::Ok);
+        QTest::keyClick(Box(), Qt::Key_Tab);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Last().text, QStringLiteral("Only a Number Between 0 and 359 can be Entered"));
+        EXPECT_EQ(field->Text(), QStringLiteral("12"));
+        EXPECT_TRUE(Box()->hasFocus());
+        boxes.Clear();
+    }
+}
+
+TEST_F(SetupFieldTest, ACheckHookReplacesTheRangeCheckAndItsBox)
+{
+    // The hook of a window that accepts only even numbers and names its own fault.
+    QStringList checked;
+    field->SetCheckHook([&](NumericSetupField& f) {
+        checked << f.Text();
+        if (f.Text().toInt() % 2 == 0)
+            return true;
+        boxes.Show(QStringLiteral("Entry Error"), QStringLiteral("Even numbers only."), BoxIcon::Information,
+                   BoxButtons::Ok);
+        return false;
+    });
+    const struct {
+        const char* typed;
+        bool accepted;
+        const char* after;  // the text once the check is over
+    } cases[] = {
+        {"40", true, "40"},  // outside the range: the hook alone decides
+        {"7", false, "12"},
+        {"8", true, "8"},
+    };
+    for (const auto& c : cases) {
+        field->SetText(QStringLiteral("12"));
+        TabIn();  // leaving the field after a refusal checks its restored text
+        checked.clear();
+        Retype(QString::fromLatin1(c.typed));
+        if (!c.accepted)
+            boxes.Answer(BoxAnswer::Ok);
+        QSignalSpy accepted(field, &NumericSetupField::Accepted);
+        QSignalSpy refused(field, &NumericSetupField::Refused);
+        QTest::keyClick(Box(), Qt::Key_Tab);
+        EXPECT_EQ(checked, QStringList{QString::fromLatin1(c.typed)}) << c.typed;
+        EXPECT_EQ(accepted.count(), c.accepted ? 1 : 0) << c.typed;
+        EXPECT_EQ(refused.count(), c.accepted ? 0 : 1) << c.typed;
+        EXPECT_EQ(field->Text(), QString::fromLatin1(c.after)) << c.typed;
+        EXPECT_EQ(Box()->hasFocus(), !c.accepted) << c.typed;
+        if (c.accepted) {
+            EXPECT_TRUE(boxes.Boxes().empty()) << c.typed;
+        } else {
+            ASSERT_EQ(boxes.Boxes().size(), 1u) << c.typed;
+            EXPECT_EQ(boxes.Last().title, QStringLiteral("Entry Error"));
+            EXPECT_EQ(boxes.Last().text, QStringLiteral("Even numbers only."));
+        }
+        boxes.Clear();
+    }
+
+    // A hook that puts its own text in place keeps it when restoring is off.
+    field->SetRestoreOnRefusal(false);
+    field->SetCheckHook([](NumericSetupField& f) {
+        f.SetText(QString::number(f.Maximum()));
+        return false;
+    });
+    TabIn();
+    Retype(QStringLiteral("99"));
+    QTest::keyClick(Box(), Qt::Key_Tab);
+    EXPECT_EQ(field->Text(), QStringLiteral("32"));
+    EXPECT_TRUE(Box()->hasFocus());
+
+    // Without a hook the range check and its box are back.
+    field->SetRestoreOnRefusal(true);
+    field->SetCheckHook({});
+    Retype(QStringLiteral("40"));
+    boxes.Answer(BoxAnswer::Ok);
+    QTest::keyClick(Box(), Qt::Key_Tab);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, kRefusal);
+}
+
+TEST_F(SetupFieldTest, EscTellsThatItRestoredTheRememberedNumber)
+{
+    struct Restore {
+        bool leaving;
+        QString text;  // the field's text when the window hears of it
+        bool focusInField;
+    };
+    std::vector<Restore> restores;
+    QObject::connect(field, &NumericSetupField::EscRestored, field, [&](bool leaving) {
+        restores.push_back({leaving, field->Text(), Box()->hasFocus()});
+    });
+    QSignalSpy accepted(field, &NumericSetupField::Accepted);
+    TabIn();
+    Retype(QStringLiteral("20"));
+    EXPECT_FALSE(field->EscPending());
+    QTest::keyClick(Box(), Qt::Key_Escape);
+    ASSERT_EQ(restores.size(), 1u);
+    EXPECT_FALSE(restores[0].leaving);
+    EXPECT_EQ(restores[0].text, QStringLiteral("12"));
+    EXPECT_TRUE(field->EscPending());
+
+    // The second Esc is told before the focus leaves and the field is checked.
+    QTest::keyClick(Box(), Qt::Key_Escape);
+    ASSERT_EQ(restores.size(), 2u);
+    EXPECT_TRUE(restores[1].leaving);
+    EXPECT_EQ(restores[1].text, QStringLiteral("12"));
+    EXPECT_TRUE(restores[1].focusInField);
+    EXPECT_FALSE(field->EscPending());
+    EXPECT_TRUE(cmdDefault->hasFocus());
+    EXPECT_EQ(accepted.count(), 1);
+
+    // Other keys and the up-down end the pending Esc; the range-only rule restores nothing.
+    TabIn();
+    QTest::keyClick(Box(), Qt::Key_Escape);
+    ASSERT_TRUE(field->EscPending());
+    QTest::keyClicks(Box(), QStringLiteral("5"));
+    EXPECT_FALSE(field->EscPending());
+    QTest::keyClick(Box(), Qt::Key_Escape);
+    field->UpButton()->click();
+    EXPECT_FALSE(field->EscPending());
+    restores.clear();
+    field->SetRule(NumericSetupField::Rule::RangeOnly);
+    QTest::keyClick(Box(), Qt::Key_Escape);
+    EXPECT_TRUE(restores.empty());
+}
+
 TEST_F(SetupFieldTest, AnotherWindowTakingTheFocusIsNotLeaving)
 {
     TabIn();

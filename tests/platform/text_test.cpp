@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -60,21 +61,28 @@ TEST(NumericText, LeadingDigits)
 
 TEST(NumericText, NumbersAndWholeNumbers)
 {
+    constexpr double kCap = NumericText::kMaxLeadingNumber;
+    const QString nines(400, QLatin1Char('9'));  // beyond the range of a double
     const struct {
-        const char* text;
+        QString text;
         double leading;
         bool number;
         bool whole;
     } cases[] = {
         {"12", 12, true, true},   {" -3 ", -3, true, true}, {"2.5", 2.5, true, false}, {".5", 0.5, true, false},
         {"1e3", 1000, false, false}, {"12ab", 12, false, false}, {"", 0, false, false}, {"+", 0, false, false},
-        {"1e999", 0, false, false},
+        // Too large is capped and so out of every range; never 0.
+        {"1e999", kCap, false, false}, {"-1e999", -kCap, false, false}, {"1e20", kCap, false, false},
+        {nines, kCap, true, true}, {"-" + nines, -kCap, true, true}, {nines + ".5", kCap, true, false},
+        {"99999999999999999999", kCap, true, true},
+        // Too small to tell from 0 is 0.
+        {"1e-999", 0, false, false}, {"0." + QString(400, QLatin1Char('0')) + "1", 0, true, false},
     };
     for (const auto& c : cases) {
-        const QString text = QString::fromLatin1(c.text);
-        EXPECT_DOUBLE_EQ(NumericText::LeadingNumber(text), c.leading) << c.text;
-        EXPECT_EQ(NumericText::IsNumber(text), c.number) << c.text;
-        EXPECT_EQ(NumericText::IsWholeNumber(text), c.whole) << c.text;
+        const QString& text = c.text;
+        EXPECT_DOUBLE_EQ(NumericText::LeadingNumber(text), c.leading) << c.text.left(24).toStdString();
+        EXPECT_EQ(NumericText::IsNumber(text), c.number) << c.text.left(24).toStdString();
+        EXPECT_EQ(NumericText::IsWholeNumber(text), c.whole) << c.text.left(24).toStdString();
     }
 }
 
@@ -90,10 +98,30 @@ TEST(NumericText, HexMarkHexOctalAndPadding)
     for (int v : {0, 7, 8, 63, 511}) {
         EXPECT_EQ(NumericText::LeadingOctal(NumericText::Octal(v)), v);
     }
-    EXPECT_EQ(NumericText::Octal(8), QStringLiteral("10"));
-    EXPECT_EQ(NumericText::ZeroPad(5, 3), QStringLiteral("005"));
-    EXPECT_EQ(NumericText::ZeroPad(-5, 3), QStringLiteral("-05"));
-    EXPECT_EQ(NumericText::ZeroPad(1234, 3), QStringLiteral("1234"));
+    // Sign, then the magnitude: defined for every 64-bit value and every width, the smallest
+    // value (which has no positive counterpart) included; a width too small pads nothing.
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    const struct {
+        qint64 value;
+        const char* octal;
+    } octals[] = {
+        {8, "10"}, {0, "0"}, {-8, "-10"}, {kMax, "777777777777777777777"}, {kMin, "-1000000000000000000000"},
+    };
+    for (const auto& c : octals)
+        EXPECT_EQ(NumericText::Octal(c.value), QString::fromLatin1(c.octal)) << c.value;
+    const struct {
+        qint64 value;
+        int width;
+        const char* padded;
+    } pads[] = {
+        {5, 3, "005"},   {-5, 3, "-05"},  {1234, 3, "1234"}, {-5, 0, "-5"}, {5, -1, "5"},
+        {-5, std::numeric_limits<int>::min(), "-5"},         {0, 2, "00"},
+        {kMax, 20, "09223372036854775807"},                  {kMin, 1, "-9223372036854775808"},
+        {kMin, 21, "-09223372036854775808"},
+    };
+    for (const auto& c : pads)
+        EXPECT_EQ(NumericText::ZeroPad(c.value, c.width), QString::fromLatin1(c.padded)) << c.value << " " << c.width;
 }
 
 TEST(TextFile, LinesAcceptEveryLineEndAndAreWrittenWithCrLf)

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -165,24 +166,51 @@ TEST_F(PollTest, ACancelledCommErrorTakesTheLinkOffline)
     EXPECT_EQ(main.Panel(2)->text(), QStringLiteral("OFFLINE"));
 }
 
-TEST_F(PollTest, ATickWhileTheLinkIsBusySendsNothing)
+TEST_F(PollTest, ATickWhileTheLinkIsBusySendsNothingAndLeavesTheStatus)
 {
     GoOnline();
-    sim.Poke(boardsim::kFaultCodeAddress, 0);
-    boardsim::Switches silent;
-    silent.silenceFromByte = 0;
-    sim.ResetCounters();
-    sim.SetSwitches(silent);
-    size_t bytesBeforeTick = 0;
-    size_t bytesAfterTick = 0;
-    boxes.WhileShown([&] {
-        bytesBeforeTick = sim.HostBytes().size();
-        Tick();
-        bytesAfterTick = sim.HostBytes().size();
-    });
-    boxes.Answer(BoxAnswer::Cancel);
-    context.gRSComm.RSRead(QStringLiteral("B1"));
-    EXPECT_EQ(bytesAfterTick, bytesBeforeTick);
+    sim.Poke(boardsim::kFaultCodeAddress, 3);
+    boxes.Answer(BoxAnswer::Ok);
+    Tick();
+    const QString faultStatus = QStringLiteral("System Message:  Fault Code (03H): Low Air Pressure");
+    ASSERT_EQ(Status(), faultStatus);
+
+    // The link is busy under each of these boxes; only the second sets CommError, which would keep
+    // the poll away by itself. A tick under either must neither talk to the board nor report.
+    const struct {
+        const char* name;
+        BoxAnswer answer;
+        std::function<void()> busyWork;
+    } cases[] = {
+        {"entry refused", BoxAnswer::Ok,
+         [this] { context.gRSComm.RSWrite(QStringLiteral("B40"), QStringLiteral("abc")); }},
+        {"communication error", BoxAnswer::Cancel,
+         [this] {
+             boardsim::Switches silent;
+             silent.silenceFromByte = 0;
+             sim.ResetCounters();
+             sim.SetSwitches(silent);
+             context.gRSComm.RSRead(QStringLiteral("B1"));
+         }},
+    };
+    for (const auto& c : cases) {
+        bool ticked = false;
+        boxes.WhileShown([&] {
+            EXPECT_TRUE(context.gRSComm.IsBusy()) << c.name;
+            const size_t bytesBefore = sim.HostBytes().size();
+            Tick();
+            EXPECT_EQ(sim.HostBytes().size(), bytesBefore) << c.name;
+            EXPECT_EQ(Status(), faultStatus) << c.name;
+            ticked = true;
+        });
+        boxes.Answer(c.answer);
+        c.busyWork();
+        boxes.WhileShown({});
+        EXPECT_TRUE(ticked) << c.name;
+        EXPECT_EQ(boxes.Last().title,
+                  c.answer == BoxAnswer::Ok ? QStringLiteral("ENTRY ALERT") : QStringLiteral("WARNING - Communication Error!"))
+            << c.name;
+    }
 }
 
 TEST_F(PollTest, SuspensionsAreCountedAndTheProgressWindowBringsThePollBack)

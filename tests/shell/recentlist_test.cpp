@@ -13,6 +13,11 @@ struct LoadCase {
     QStringList entries;
 };
 
+void PrintTo(const LoadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class RecentListLoad : public ::testing::TestWithParam<LoadCase> {};
 
 TEST_P(RecentListLoad, Entries)
@@ -20,6 +25,8 @@ TEST_P(RecentListLoad, Entries)
     TempInstall install;
     install.Write(kList, GetParam().file);
     RecentList list;
+    for (const char* p : {"/stale/d.kpf", "/stale/c.kpf", "/stale/b.kpf", "/stale/a.kpf"})
+        list.Update(QString::fromLatin1(p));
     list.Load(install.PathOf(kList));
     for (int i = 0; i < RecentList::kSize; ++i)
         EXPECT_EQ(list.Entry(i), GetParam().entries.value(i)) << i;
@@ -44,13 +51,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RecentList, MissingOrUnreadableFileGivesAnEmptyList)
 {
-    TempInstall install;
-    RecentList list;
-    list.Load(install.PathOf(kList));
-    EXPECT_TRUE(list.Entry(0).isEmpty());
-    QDir().mkpath(install.PathOf(kList));  // a folder where the file should be
-    list.Load(install.PathOf(kList));
-    EXPECT_FALSE(list.SeparatorVisible());
+    const struct {
+        const char* name;
+        bool folderInItsPlace;  // else no file at all
+    } cases[] = {{"missing", false}, {"a folder where the file should be", true}};
+    for (const auto& c : cases) {
+        TempInstall install;
+        if (c.folderInItsPlace)
+            QDir().mkpath(install.PathOf(kList));
+        // A list that held programs before: none of them may survive the load.
+        RecentList list;
+        for (const char* p : {"/p/d.kpf", "/p/c.kpf", "/p/b.kpf", "/p/a.kpf"})
+            list.Update(QString::fromLatin1(p));
+        list.Load(install.PathOf(kList));
+        for (int i = 0; i < RecentList::kSize; ++i) {
+            EXPECT_TRUE(list.Entry(i).isEmpty()) << c.name << " " << i;
+            EXPECT_FALSE(list.ItemVisible(i)) << c.name << " " << i;
+        }
+        EXPECT_FALSE(list.SeparatorVisible()) << c.name;
+    }
 }
 
 TEST(RecentList, UpdateMovesTheCurrentProgramOnTop)

@@ -15,3 +15,14 @@ BoxAnswer ScriptedBoxes::Show(const QString& title, const QString& text, BoxIcon
     answers_.pop_front();
     return answer;
 }
+
+ScriptedBoxes::~ScriptedBoxes()
+{
+    if (answers_.empty())
+        return;
+    std::string shown;
+    for (const Shown& box : shown_)
+        shown += "\n  " + box.title.toStdString() + " / " + box.text.toStdString();
+    ADD_FAILURE() << answers_.size() << " scripted box answer(s) never used: a box did not appear."
+                  << " Boxes shown:" << (shown.empty() ? std::string(" none") : shown);
+}

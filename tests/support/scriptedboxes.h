@@ -6,9 +6,15 @@
 #include <functional>
 #include <vector>
 
-// Records every box and answers from a script. A box the test did not script fails the test.
+// Records every box and answers from a script. A box the test did not script fails the test, and
+// so does an answer still unused at the end of the test (a box that should have appeared).
 class ScriptedBoxes : public MessageBoxes {
 public:
+    ScriptedBoxes() = default;
+    ~ScriptedBoxes() override;
+    ScriptedBoxes(const ScriptedBoxes&) = delete;
+    ScriptedBoxes& operator=(const ScriptedBoxes&) = delete;
+
     struct Shown {
         QString title;
         QString text;
