@@ -1,0 +1,6 @@
+#include "platform/noregistry.h"
+
+std::optional<QString> NoRegistry::Value(const QString&, const QString&) const
+{
+    return std::nullopt;
+}
