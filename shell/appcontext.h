@@ -12,6 +12,13 @@ class InstallFolder;
 class MessageBoxes;
 class SerialPort;
 class frmWaitDisplay;
+class Drives;
+class FileDialogs;
+class PrinterSetup;
+class ProcessStarter;
+class ProgramPrinter;
+class Registry;
+class TextInput;
 
 // The board data transfer the shell or the data-range dialog asks the progress window for.
 struct TransferRequest {
@@ -45,6 +52,15 @@ public:
     CommandRoutes* routes = nullptr;
     PollControl* poll = nullptr;
     frmWaitDisplay* waitDisplay = nullptr;
+
+    // The dialogs and system services the windows use; set at start-up (main.cpp), fakes in tests.
+    TextInput* textInput = nullptr;
+    Drives* drives = nullptr;
+    FileDialogs* fileDialogs = nullptr;
+    ProgramPrinter* printer = nullptr;
+    PrinterSetup* printerSetup = nullptr;
+    ProcessStarter* processStarter = nullptr;
+    Registry* registry = nullptr;
 
     QString gCurrentKpfFile;
     int gActiveChild = 0;  // 0 program browser, 1 status table, 2 results viewer, 3 trending

@@ -6,6 +6,7 @@
 #include "tests/support/fakeclock.h"
 #include "tests/support/scriptedboxes.h"
 #include "tests/support/scriptedport.h"
+#include "tests/support/scriptedservices.h"
 #include "tests/support/tempinstall.h"
 
 #include <QStringList>
@@ -109,6 +110,7 @@ protected:
     ShellTest()
     {
         port.SetResponder([](int byte) { return std::vector<int>{byte == 0xFF ? 0x55 : byte}; });
+        services.Wire(context);
     }
 
     TempInstall install;
@@ -117,5 +119,6 @@ protected:
     ScriptedPort port{clock};
     RecordingRoutes routes;
     AppContext context{install.Folder(), clock, boxes, port};
+    ScriptedServices services;
     frmMDIMain main{context, routes};
 };
