@@ -1,4 +1,4 @@
-// The progress window's PLS jobs over the scripted port, with the simulated board's PLS part at the far end.
+// The progress window's PLS jobs over the scripted port, with the simulated board's PLS model at the far end.
 #include "pls/plsfilereader.h"
 #include "tests/pls/plsjobsetup.h"
 #include "tests/support/plsfixture.h"
