@@ -157,3 +157,22 @@ QString NumericText::ZeroPad(qint64 value, int width)
         return QLatin1Char('-') + magnitude.rightJustified(qsizetype{width} - 1, QLatin1Char('0'));
     return magnitude.rightJustified(width, QLatin1Char('0'));
 }
+
+std::optional<qint16> NumericText::WholeNumber16(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    QString packed;
+    for (QChar c : text) {
+        if (!IsBlank(c))
+            packed += c;
+    }
+    const QRegularExpressionMatch m = number.match(packed);
+    if (!m.hasMatch())
+        return 0;
+    // An exponent too large gives an infinity, which the range check refuses; one too small gives 0.
+    const double value = m.captured(0).toDouble();
+    const double rounded = std::fabs(value - std::trunc(value)) == 0.5 ? 2.0 * std::round(value / 2.0) : std::round(value);
+    if (!(rounded >= -32768.0 && rounded <= 32767.0))
+        return std::nullopt;
+    return static_cast<qint16>(rounded);
+}

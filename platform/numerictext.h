@@ -44,4 +44,9 @@ public:
 
     // Sign first, then the magnitude padded with zeros: ZeroPad(-5, 3) is "-05".
     static QString ZeroPad(qint64 value, int width);
+
+    // The number at the start of a text as a 16-bit field takes it: blanks anywhere are dropped,
+    // then sign, digits, point and exponent are read up to the first other character (0 when
+    // there is none) and rounded, halves to even. nullopt: the value lies outside 16 bits.
+    static std::optional<qint16> WholeNumber16(const QString& text);
 };

@@ -2,6 +2,7 @@
 
 #include "link/pollsuspension.h"
 #include "link/rscomm.h"
+#include "pls/plsrecord.h"
 #include "shell/commandroutes.h"
 #include "shell/mainwindowhooks.h"
 
@@ -66,4 +67,14 @@ public:
     int gActiveChild = 0;  // 0 program browser, 1 status table, 2 results viewer, 3 trending
     bool gMDIQueryUnload = false;
     TransferRequest transfer;
+
+    // PLS programming: the current program, its copy at the last transfer, the timing window's
+    // board code and its on-line state, and whether the last PLS job of the progress window ran
+    // to its end (read by the file commands after the window closes).
+    PLSRecord gPLS;
+    PLSRecord gPLSSaved;
+    qint16 gTargetboardIndex = 0;
+    bool gFirstPassOnline = false;
+    bool gPLSUploadComplete = false;
+    bool plsJobComplete = false;
 };

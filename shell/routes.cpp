@@ -1,5 +1,7 @@
 #include "shell/routes.h"
 
+#include "link/frmwaitdisplay.h"
+#include "pls/plsjobs.h"
 #include "shell/appcontext.h"
 
 Routes::Routes(AppContext& context) : ctx_(context)
@@ -11,4 +13,6 @@ void Routes::RegisterJobs()
     if (!ctx_.waitDisplay)
         return;
     // The windows' jobs go here, each under its mode.
+    RegisterPLSJobs(*ctx_.waitDisplay, {ctx_.gRSComm, ctx_.boxes, ctx_.gPLS, ctx_.gPLSSaved, ctx_.gTargetboardIndex,
+                                        ctx_.gCurrentKpfFile, ctx_.plsJobComplete, [this] { return TimingVisible(); }});
 }

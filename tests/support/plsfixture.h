@@ -4,6 +4,7 @@
 #include "tools/boardsim/plsboard.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,7 +25,9 @@ protected:
     void Script(const Bytes& replies)
     {
         auto queue = std::make_shared<std::deque<int>>(replies.begin(), replies.end());
-        port.SetResponder([queue](int) -> std::vector<int> {
+        port.SetResponder([this, queue](int) -> std::vector<int> {
+            if (onHostByte)
+                onHostByte();
             if (queue->empty())
                 return {};
             const int reply = queue->front();
@@ -32,6 +35,9 @@ protected:
             return reply == kNoReply ? std::vector<int>{} : std::vector<int>{reply};
         });
     }
+
+    // Runs at every host byte of a script, e.g. to watch what the host shows while it works.
+    std::function<void()> onHostByte;
 
     // The board hears nothing from host byte `from` on (counted after Online()).
     void DeafFrom(int from)

@@ -125,6 +125,17 @@ std::array<std::uint8_t, PlsBoard::kConfigReadValues> PlsBoard::ConfigReadBack()
 void PlsBoard::ChannelChanged(int channel)
 {
     cursor_[static_cast<std::size_t>(channel)] = 0;
+    scripts_[static_cast<std::size_t>(channel)] = {};
+}
+
+bool PlsBoard::SetRecallScript(int channel, std::vector<PlsRecallStep> steps, std::size_t repeatFrom)
+{
+    if (!ValidChannel(channel) || steps.empty() || repeatFrom >= steps.size())
+        return false;
+    std::lock_guard lock(mutex_);
+    scripts_[static_cast<std::size_t>(channel)] = {std::move(steps), repeatFrom};
+    cursor_[static_cast<std::size_t>(channel)] = 0;
+    return true;
 }
 
 bool PlsBoard::AddWindow(int channel, int on, int off)
@@ -180,6 +191,13 @@ PlsRecallStep PlsBoard::NextRecallStep(int channel)
     if (!ValidChannel(channel))
         return {kRecallEnd, kRecallEnd, kRecallEnd};
     std::lock_guard lock(mutex_);
+    std::size_t& cursor = cursor_[static_cast<std::size_t>(channel)];
+    const RecallScript& script = scripts_[static_cast<std::size_t>(channel)];
+    if (!script.steps.empty()) {
+        const PlsRecallStep step = script.steps[cursor];
+        cursor = cursor + 1 < script.steps.size() ? cursor + 1 : script.repeatFrom;
+        return step;
+    }
     struct Point {
         int position;
         std::uint8_t state;
@@ -192,7 +210,6 @@ PlsRecallStep PlsBoard::NextRecallStep(int channel)
     if (points.empty())
         return {kRecallEnd, kRecallEnd, kRecallEnd};
     std::stable_sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.position < b.position; });
-    std::size_t& cursor = cursor_[static_cast<std::size_t>(channel)];
     const Point p = points[cursor % points.size()];
     cursor = (cursor + 1) % points.size();
     return {p.state, static_cast<std::uint8_t>(p.position & 0xFF), static_cast<std::uint8_t>(p.position >> 8)};

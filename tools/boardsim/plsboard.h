@@ -73,6 +73,10 @@ public:
     std::vector<PlsWindow> Windows(int channel) const;
     // The channel's next switching point in position order, round and round.
     PlsRecallStep NextRecallStep(int channel);
+    // From now until the channel is next changed, its recall gives these steps instead, in order
+    // and then round again from step `repeatFrom`: a board that never repeats its first ON point,
+    // or one that ends its points with another state after some pairs.
+    bool SetRecallScript(int channel, std::vector<PlsRecallStep> steps, std::size_t repeatFrom = 0);
 
     void StartBusy();  // a write was taken
     bool PollReady();  // one ready poll; true when ready
@@ -98,6 +102,11 @@ private:
     std::array<std::uint8_t, kConfigValues> config_{};
     std::array<std::vector<PlsWindow>, kChannels> channels_;
     std::array<std::size_t, kChannels> cursor_{};
+    struct RecallScript {
+        std::vector<PlsRecallStep> steps;
+        std::size_t repeatFrom = 0;
+    };
+    std::array<RecallScript, kChannels> scripts_;
     int busyLeft_ = 0;
     PlsFaults faults_;
 };

@@ -1,0 +1,204 @@
+#include "pls/plsjobs.h"
+
+#include "pls/plsconfigarray.h"
+#include "pls/plserror.h"
+#include "pls/plsfilereader.h"
+#include "pls/plsfiletext.h"
+#include "pls/plsrecall.h"
+#include "link/frmwaitdisplay.h"
+#include "link/rscomm.h"
+#include "link/utilities.h"
+#include "platform/errorbox.h"
+#include "platform/messageboxes.h"
+#include "platform/numerictext.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const QString kStandby = QStringLiteral(" Data, Please Standby ...");
+
+void StartBar(frmWaitDisplay& window, int maximum)
+{
+    window.pbrWaitDisplay->setValue(0);
+    window.pbrWaitDisplay->setRange(0, std::max(0, maximum));
+}
+
+// Not every list below NumChannels need exist: a channel file may leave a channel out.
+const PLSRecord::SetpointList* ListOf(const PLSRecord& pls, int ch)
+{
+    if (ch < 0 || ch >= PLSRecord::kChannels || !pls.Channel[static_cast<std::size_t>(ch)])
+        return nullptr;
+    return &*pls.Channel[static_cast<std::size_t>(ch)];
+}
+
+}  // namespace
+
+void PLSJobs::UploadFailed(frmWaitDisplay& window, const PLSError& error)
+{
+    s_.link.CommError = true;
+    window.mMsg = QStringLiteral("Unable to Upload Configuration and       \r\nTiming Channel Setpoints from PLS.\r\n\r\n")
+        + ErrorBox::Text(error.number, error.description);
+    s_.boxes.Show(QStringLiteral("PLS Recall"), window.mMsg, BoxIcon::Warning, BoxButtons::Ok);
+}
+
+void PLSJobs::UploadPLSConfiguration(frmWaitDisplay& window)
+{
+    RSComm& link = s_.link;
+    PLSRecord& pls = s_.gPLS;
+    s_.completed = false;
+    s_.gPLSSaved = pls;
+    if (!link.OnlineMode)
+        return;
+    const bool fromProgram = link.InUploadMode || !s_.timingVisible || !s_.timingVisible();
+    const int code = fromProgram ? Utilities::GetBoardCode(s_.gCurrentKpfFile) : s_.gTargetboardIndex;
+
+    const QList<int> config = link.PLSConfigUpload();
+    if (link.CommError)
+        return;
+    const std::optional<qint16> scale = NumericText::WholeNumber16(link.PLSScaleFactor());
+    if (link.CommError)
+        return;
+    if (!scale)
+        return UploadFailed(window, PLSError::Overflow());
+    pls.ScaleFactor = *scale;
+    const std::optional<qint16> offset = NumericText::WholeNumber16(link.PLSOffset());
+    if (link.CommError)
+        return;
+    if (!offset)
+        return UploadFailed(window, PLSError::Overflow());
+    pls.Offset = *offset;
+
+    if (const auto error = PLSConfigArray::Decode(config, code, pls))
+        return UploadFailed(window, *error);
+    const PLSFileText::Layout layout = PLSFileText::UploadLayout(code);
+    // A value too wide for its field would shift the fields after it in the written files.
+    const std::optional<QString> pcf = PLSFileText::PcfLine(pls, layout);
+    if (!pcf)
+        return UploadFailed(window, PLSError::Overflow());
+    pls.PcfText = *pcf;
+    const std::optional<QString> opening = PLSFileText::ChlOpening(pls, layout);
+    if (!opening)
+        return UploadFailed(window, PLSError::Overflow());
+    pls.ChlText = *opening;
+
+    StartBar(window, pls.NumChannels);
+    for (int ch = 0; ch < PLSFileText::Slots(layout); ++ch) {
+        const bool inUse = ch < pls.NumChannels;
+        if (inUse) {
+            window.lblWaitDisplay->setText(QStringLiteral("Uploading Channel ") + PLSFileText::ChannelName(ch) + kStandby);
+            QCoreApplication::processEvents();
+        }
+        pls.ChlText += PLSFileText::ChlHeaderLine(ch, pls.ChanLine[static_cast<std::size_t>(ch)], layout)
+            + PLSFileText::kLineBreak;
+        if (!inUse)
+            continue;
+        window.pbrWaitDisplay->setValue(ch + 1);
+        PLSRecall::RecallPLSChannel(link, s_.boxes, pls, ch, window.lblSetpointRecall);
+        if (link.CommError)
+            return;
+        const PLSRecord::SetpointList* pairs = ListOf(pls, ch);
+        const std::optional<QString> lines =
+            PLSFileText::ChlSetpointLines(pairs ? *pairs : PLSRecord::SetpointList{}, PLSFileText::SetpointWidth(code));
+        if (!lines)
+            return UploadFailed(window, PLSError::Overflow());
+        pls.ChlText += *lines;
+    }
+    pls.ChlText += PLSFileText::kEnd;
+    s_.gPLSSaved = pls;
+    s_.completed = true;
+}
+
+void PLSJobs::DownloadPLSConfiguration(frmWaitDisplay& window)
+{
+    RSComm& link = s_.link;
+    PLSRecord& pls = s_.gPLS;
+    s_.completed = false;
+    // A blank or half-read record never reaches the board; the reader's box has said why.
+    if (!PLSFileReader::ReadPLSFileData(s_.gCurrentKpfFile, pls, s_.boxes))
+        return;
+    const int code = Utilities::GetBoardCode(s_.gCurrentKpfFile);
+    const bool accepted = link.PLSConfigDownload(PLSConfigArray::BuildPLSConfigArray(pls, code), pls.ScaleFactor);
+    if (link.CommError)
+        return;
+    if (!accepted) {
+        window.mMsg = QStringLiteral("Unable to Successfully Download the PLS Configuration");
+        s_.boxes.Show(QStringLiteral("PLS Config Download"), window.mMsg, BoxIcon::Warning, BoxButtons::Ok);
+        s_.gPLSSaved = pls;
+        return;
+    }
+
+    StartBar(window, pls.NumChannels);
+    for (int ch = 0; ch < pls.NumChannels; ++ch) {
+        window.lblWaitDisplay->setText(QStringLiteral("Downloading Channel ") + PLSFileText::ChannelName(ch) + kStandby);
+        window.pbrWaitDisplay->setValue(ch + 1);
+        const PLSRecord::SetpointList* pairs = ListOf(pls, ch);
+        if (!pairs) {
+            const PLSError error = PLSError::SubscriptOutOfRange();
+            ErrorBox::Show(s_.boxes, QStringLiteral("PLS Channel Write"), error.number, error.description,
+                           BoxIcon::Information, BoxButtons::Ok);
+            return;
+        }
+        for (qsizetype k = 0; k < pairs->size(); ++k) {
+            window.lblSetpointRecall->setText(QStringLiteral("Programming ") + PLSFileText::ChannelName(ch)
+                                              + QStringLiteral(" Setpoint: ") + QString::number(k));
+            QCoreApplication::processEvents();
+            const PLSRecord::Setpoint pair = (*pairs)[k];
+            if (pair[PLSRecord::kOn] == pair[PLSRecord::kOff]) {
+                link.ClearPLSChan(ch);
+                if (link.CommError)
+                    return;
+                break;
+            }
+            // The first pair clears the channel before it is programmed.
+            const bool programmed = link.SingleSetpoint(ch, pair[PLSRecord::kOn], pair[PLSRecord::kOff], k == 0);
+            if (link.CommError)
+                return;
+            if (!programmed) {
+                window.mMsg = QStringLiteral("Unable to Successfully Program Setpoint for Channel ")
+                    + PLSFileText::ChannelName(ch) + QLatin1Char('.');
+                s_.boxes.Show(QStringLiteral("PLS Channel Download"), window.mMsg, BoxIcon::Warning, BoxButtons::Ok);
+            }
+        }
+    }
+    s_.gPLSSaved = pls;
+    s_.completed = true;
+}
+
+void PLSJobs::ClearPLSChannels(frmWaitDisplay& window)
+{
+    RSComm& link = s_.link;
+    s_.completed = false;
+    const int channels = s_.gPLSSaved.NumChannels;
+    StartBar(window, channels);
+    for (int ch = 0; ch < channels; ++ch) {
+        window.lblWaitDisplay->setText(QStringLiteral("Clearing Channel ") + PLSFileText::ChannelName(ch) + kStandby);
+        window.pbrWaitDisplay->setValue(ch + 1);
+        QCoreApplication::processEvents();
+        const bool cleared = link.ClearPLSChan(ch);
+        if (link.CommError)
+            return;
+        if (!cleared) {
+            window.mMsg = QStringLiteral("Unable to Clear Channel");
+            s_.boxes.Show(QStringLiteral("Clear Channel"), window.mMsg, BoxIcon::Information, BoxButtons::Ok);
+            return;
+        }
+        PLSRecall::RecallPLSChannel(link, s_.boxes, s_.gPLS, ch, nullptr);
+        if (link.CommError)
+            return;
+    }
+    s_.completed = true;
+}
+
+void RegisterPLSJobs(frmWaitDisplay& window, PLSJobState state)
+{
+    const auto jobs = std::make_shared<PLSJobs>(std::move(state));
+    window.RegisterJob(frmWaitDisplay::PLSUpload, {[jobs](frmWaitDisplay& w) { jobs->UploadPLSConfiguration(w); }, {}, {}});
+    window.RegisterJob(frmWaitDisplay::PLSDownload, {[jobs](frmWaitDisplay& w) { jobs->DownloadPLSConfiguration(w); }, {}, {}});
+    window.RegisterJob(frmWaitDisplay::PLSClearAll, {[jobs](frmWaitDisplay& w) { jobs->ClearPLSChannels(w); }, {}, {}});
+}
