@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/rscomm.h"
+#include "link/transferrequest.h"
 
 #include <QString>
 
@@ -8,15 +9,6 @@ class Clock;
 class InstallFolder;
 class MessageBoxes;
 class SerialPort;
-
-// The board data transfer the shell or the data-range dialog asks the progress window for.
-struct TransferRequest {
-    int gXfrMode = 0;  // 1 board data download, 2 board data upload, 3 data file download
-    int gBoardCode = 0;
-    QString gXfrFile;
-    qint64 gXfrFrom = 0;
-    qint64 gXfrTo = 0;
-};
 
 // The program-wide state under its own names, the one link, and the services every window uses.
 // The main window makes one at start-up; each test makes its own.
