@@ -82,6 +82,9 @@ void frmDataXfr::showEvent(QShowEvent* event)
 
 void frmDataXfr::Form_Load()
 {
+    // Each showing starts from the design state, as a freshly loaded dialog would.
+    optRange_[0]->setChecked(true);
+    optRange_Click(0);
     adjustSize();
     Utilities::CenterForm(this);
     QString caption = kDesignCaption;
