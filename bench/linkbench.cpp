@@ -1,5 +1,6 @@
 // Word reads through the real serial port against the simulated board: how close the link comes
 // to the wire, and how little CPU it burns while it waits.
+#include "bench/bareloop.h"
 #include "bench/benchtime.h"
 #include "link/rscomm.h"
 #include "platform/installfolder.h"
@@ -11,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -23,36 +23,6 @@ namespace {
 
 constexpr int kPort = 1;
 constexpr int kExchangesPerWordRead = 4;  // two bytes of address for each of the word's two bytes
-
-struct Figures {
-    double wall;
-    double cpu;
-};
-
-// The floor: one byte out, one byte back, with nothing of the link in between.
-Figures BareLoop(const QString& device, int exchanges)
-{
-    QSerialPort port(device);
-    port.open(QIODevice::ReadWrite);
-    port.setBaudRate(19200);
-    const double w0 = WallSeconds(), c0 = ThreadCpuSeconds();
-    // Attention and read mode first, so that the board answers every address byte.
-    for (char b : {char(0xFF), char(1)}) {
-        port.write(&b, 1);
-        port.flush();
-        port.waitForReadyRead(1000);
-        port.readAll();
-    }
-    for (int i = 0; i < exchanges; ++i) {
-        const char b = static_cast<char>(i % 2 == 0 ? 0 : 100);
-        port.write(&b, 1);
-        port.flush();
-        while (port.bytesAvailable() < 1 && port.waitForReadyRead(1000)) {
-        }
-        port.read(1);
-    }
-    return {WallSeconds() - w0, ThreadCpuSeconds() - c0};
-}
 
 Figures LinkReads(RSComm& link, int reads)
 {
