@@ -2,6 +2,7 @@
 
 #include "link/pollsuspension.h"
 #include "link/rscomm.h"
+#include "link/transferrequest.h"
 #include "pls/plsrecord.h"
 #include "shell/commandroutes.h"
 #include "shell/mainwindowhooks.h"
@@ -20,15 +21,6 @@ class ProcessStarter;
 class ProgramPrinter;
 class Registry;
 class TextInput;
-
-// The board data transfer the shell or the data-range dialog asks the progress window for.
-struct TransferRequest {
-    int gXfrMode = 0;  // 1 board data download, 2 board data upload, 3 data file download
-    int gBoardCode = 0;
-    QString gXfrFile;
-    qint64 gXfrFrom = 0;
-    qint64 gXfrTo = 0;
-};
 
 // The program-wide state under its own names, the one link, and the services every window uses.
 // The main window makes one at start-up; each test makes its own.

@@ -1,4 +1,5 @@
 // The progress window: one job per showing, its look by mode, Cancel, and the poll around it.
+#include "tests/support/countingpoll.h"
 #include "link/frmwaitdisplay.h"
 #include "link/pollsuspension.h"
 
@@ -11,14 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CountingPoll : PollControl {
-    int suspended = 0;
-    int resumed = 0;
-    void SuspendPoll() override { ++suspended; }
-    void ResumePoll() override { ++resumed; }
-    bool PollSuspended() const override { return suspended > resumed; }
-};
 
 class WaitDisplayTest : public ::testing::Test {
 protected:

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/textfile.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The board data image file ("ldt"): one line of two-character MarkHex byte fields without
+// separators, field k holding the byte at the data window's first address + k.
+class DataImage {
+public:
+    DataImage() = default;
+    // The image's line as read (MarkHex).
+    explicit DataImage(QString markHexLine);
+
+    // The line's first field (up to a comma or the line end); an empty file gives an empty image.
+    static FileResult Read(const QString& path, DataImage* image);
+
+    bool IsEmpty() const { return markHex_.isEmpty(); }
+    // Pairs from the start; a single last character counts as a field of its own.
+    qsizetype FieldCount() const { return (markHex_.size() + 1) / 2; }
+    // Field k converted to plain hexadecimal as it stands ("1F", or one character for an odd last
+    // field); empty beyond the image.
+    QString Field(qsizetype k) const;
+    // The byte of field k when both its characters are MarkHex digits; nullopt otherwise.
+    std::optional<int> Byte(qsizetype k) const;
+
+    // A hexadecimal pair written into an image ("0A" for 10).
+    static QString Pair(int byte);
+    // The line of an image made of plain hexadecimal fields: converted to MarkHex, ended by CR LF.
+    static QByteArray Line(const QStringList& hexFields);
+    // Replaces the file whole with that line.
+    static FileResult Write(const QString& path, const QStringList& hexFields);
+
+private:
+    QString markHex_;
+};

@@ -1,0 +1,275 @@
+#include "link/datatransfer.h"
+
+#include "link/boardtable.h"
+#include "link/dataimage.h"
+#include "link/frmwaitdisplay.h"
+#include "link/rscomm.h"
+#include "platform/errorbox.h"
+#include "platform/fieldreader.h"
+#include "platform/numerictext.h"
+#include "platform/plaintext.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+constexpr int kModeImageDownload = 1;
+constexpr int kModeImageUpload = 2;
+constexpr int kModeFileDownload = 3;
+constexpr qint64 kLowestVariable = 32;  // below it lie the board's own registers
+constexpr int kShownItemChars = 40;
+
+const QString kTypesAllowed = QStringLiteral("Only Byte (Bxxx) or Word (Wyyy) variable types allowed.");
+
+bool Exists(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && info.isFile();
+}
+
+// The leading number of the start variable once every `letter` is replaced by "0".
+qint64 StartNumber(QString text, QChar letter)
+{
+    text.replace(letter, QLatin1Char('0'));
+    return static_cast<qint64>(std::nearbyint(NumericText::LeadingNumber(text)));
+}
+
+}  // namespace
+
+DataTransfer::DataTransfer(RSComm& link, MessageBoxes& boxes, const TransferRequest& request)
+    : link_(link), boxes_(boxes), request_(request)
+{
+}
+
+void DataTransfer::Register(frmWaitDisplay& wait, RSComm& link, MessageBoxes& boxes, const TransferRequest& request)
+{
+    frmWaitDisplay::Job job;
+    job.run = [&link, &boxes, &request](frmWaitDisplay& w) { DataTransfer(link, boxes, request).TransferData(w); };
+    job.label = [&request] { return frmWaitDisplay::TransferLabel(request.gXfrMode); };
+    wait.RegisterJob(frmWaitDisplay::TransferData, job);
+}
+
+QString DataTransfer::ValueText(qint64 value)
+{
+    return value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
+}
+
+FileResult DataTransfer::CountItems(const QString& path, qint64* count)
+{
+    QByteArray bytes;
+    const FileResult result = TextFile::ReadBytes(path, &bytes);
+    *count = 0;
+    if (!result.ok)
+        return result;
+    FieldReader reader(QString::fromLatin1(bytes));
+    while (!reader.AtEnd()) {
+        reader.Next();
+        ++*count;
+    }
+    return result;
+}
+
+void DataTransfer::TransferData(frmWaitDisplay& w)
+{
+    switch (request_.gXfrMode) {
+    case kModeImageDownload: ImageDownload(w); break;
+    case kModeImageUpload: ImageUpload(w); break;
+    case kModeFileDownload: FileDownload(w); break;
+    default: break;
+    }
+}
+
+bool DataTransfer::NextStep(frmWaitDisplay& w) const
+{
+    QCoreApplication::processEvents();
+    return !w.mCancel && !link_.CommError;
+}
+
+void DataTransfer::StartBar(frmWaitDisplay& w) const
+{
+    const int maximum = static_cast<int>(std::clamp<qint64>(request_.gXfrTo + 1, 0, INT_MAX));
+    w.pbrWaitDisplay->setRange(0, maximum);
+    w.mProgress = static_cast<long>(std::clamp<qint64>(request_.gXfrFrom, 0, maximum));
+    w.pbrWaitDisplay->setValue(static_cast<int>(w.mProgress));
+}
+
+void DataTransfer::Advance(frmWaitDisplay& w) const
+{
+    ++w.mProgress;
+    if (w.mProgress <= w.pbrWaitDisplay->maximum())
+        w.pbrWaitDisplay->setValue(static_cast<int>(w.mProgress));
+}
+
+void DataTransfer::Fail(const FileResult& result)
+{
+    ErrorBox::Show(boxes_, kTitle, result.errorNumber, result.description, BoxIcon::Information, BoxButtons::Ok);
+}
+
+void DataTransfer::Refuse(const QString& title, const QString& text)
+{
+    boxes_.Show(title, text, BoxIcon::Information, BoxButtons::Ok);
+}
+
+bool DataTransfer::RangeAllowed()
+{
+    // The dialog checks the range; a request made any other way never reaches the board's own
+    // registers below the standard range or addresses past the image.
+    const BoardTable::DataWindow window = BoardTable::DataWindowOf(request_.gBoardCode);
+    const qint64 from = request_.gXfrFrom;
+    const qint64 to = request_.gXfrTo;
+    if (from >= window.standardFirst && to <= window.standardLast && from <= to && to < kTableSize)
+        return true;
+    Refuse(kTitle, QStringLiteral("Addresses B%1 to B%2 cannot be transferred; the data range is B%3 to B%4.")
+                       .arg(from)
+                       .arg(to)
+                       .arg(window.standardFirst)
+                       .arg(window.standardLast));
+    return false;
+}
+
+void DataTransfer::ImageDownload(frmWaitDisplay& w)
+{
+    StartBar(w);
+    if (!RangeAllowed())
+        return;
+    const BoardTable::DataWindow window = BoardTable::DataWindowOf(request_.gBoardCode);
+
+    DataImage image;
+    if (Exists(request_.gXfrFile)) {
+        const FileResult read = DataImage::Read(request_.gXfrFile, &image);
+        if (!read.ok) {
+            Fail(read);
+            return;
+        }
+    }
+    // Every byte of the range must come from the image: a gap would write bytes nobody saved.
+    for (qint64 a = request_.gXfrFrom; a <= request_.gXfrTo; ++a) {
+        if (window.DownloadSkips(static_cast<int>(a)) || image.Byte(a - window.first))
+            continue;
+        Refuse(kTitle, QStringLiteral("%1 holds no data for B%2.").arg(QFileInfo(request_.gXfrFile).fileName()).arg(a));
+        return;
+    }
+
+    for (qint64 a = request_.gXfrFrom; a <= request_.gXfrTo; ++a) {
+        if (!NextStep(w))
+            return;
+        if (!window.DownloadSkips(static_cast<int>(a))) {
+            const QString value = ValueText(*image.Byte(a - window.first));
+            const QString address = QStringLiteral("B%1").arg(a);
+            w.lblWaitDisplay->setText(QStringLiteral("Downloading ") + value + QStringLiteral(" to ") + address);
+            link_.RSWrite(address, value);
+        }
+        Advance(w);
+    }
+}
+
+void DataTransfer::ImageUpload(frmWaitDisplay& w)
+{
+    StartBar(w);
+    if (!RangeAllowed())
+        return;
+    const BoardTable::DataWindow window = BoardTable::DataWindowOf(request_.gBoardCode);
+
+    // The old image supplies the bytes outside the range.
+    DataImage old;
+    if (Exists(request_.gXfrFile)) {
+        const FileResult read = DataImage::Read(request_.gXfrFile, &old);
+        if (!read.ok) {
+            Fail(read);
+            return;
+        }
+    }
+    QStringList table;
+    table.reserve(window.last - window.first + 1);
+    for (int a = window.first; a <= window.last; ++a) {
+        const QString field = old.Field(a - window.first);
+        // A lone last character would shift every later field of the new image.
+        table << (field.size() == 2 ? field : QStringLiteral("00"));
+    }
+
+    for (int a = window.first; a <= window.last; ++a) {
+        if (!NextStep(w))
+            return;  // the image on disk stays as it was
+        if (a < request_.gXfrFrom || a > request_.gXfrTo)
+            continue;
+        const qint64 v = NumericText::LeadingDigits(link_.RSRead(QStringLiteral("B%1").arg(a))).value_or(0);
+        w.lblWaitDisplay->setText(QStringLiteral("Uploaded %1 from B%2").arg(v).arg(a));
+        table[a - window.first] = DataImage::Pair(static_cast<int>(v));
+        Advance(w);
+    }
+
+    const FileResult written = DataImage::Write(request_.gXfrFile, table);
+    if (!written.ok)
+        Fail(written);
+}
+
+void DataTransfer::FileDownload(frmWaitDisplay& w)
+{
+    StartBar(w);
+    if (!Exists(request_.gXfrFile))
+        return;
+
+    const QString start = w.mStartAddress.toUpper();
+    QChar letter;
+    qint64 n = 0;
+    int step = 1;
+    if (start.contains(QLatin1Char('.'))) {
+        Refuse(kDataFileTitle, kTypesAllowed);
+        return;
+    }
+    if (start.contains(QLatin1Char('B'))) {
+        letter = QLatin1Char('B');
+        n = StartNumber(start, letter);
+        if (n < kLowestVariable) {
+            Refuse(kDataFileTitle, QStringLiteral("Address B%1 is out of range.").arg(n));
+            return;
+        }
+    } else if (start.contains(QLatin1Char('W')) || start.contains(QLatin1Char('D'))) {
+        letter = start.contains(QLatin1Char('W')) ? QLatin1Char('W') : QLatin1Char('D');
+        step = letter == QLatin1Char('W') ? 2 : 4;
+        n = StartNumber(start, letter);
+        if (n % 2 != 0 || n < kLowestVariable) {
+            Refuse(kDataFileTitle, QStringLiteral("Address %1%2 is invalid or out of range.").arg(letter).arg(n));
+            return;
+        }
+    } else {
+        Refuse(kDataFileTitle, kTypesAllowed);
+        return;
+    }
+
+    QByteArray bytes;
+    const FileResult read = TextFile::ReadBytes(request_.gXfrFile, &bytes);
+    if (!read.ok) {
+        Fail(read);
+        return;
+    }
+    FieldReader reader(QString::fromLatin1(bytes));
+    qint64 position = 0;
+    while (!reader.AtEnd()) {
+        if (!NextStep(w))
+            return;
+        const QString item = reader.Next();
+        ++position;
+        const double number = NumericText::LeadingNumber(item);
+        // The link would drop the point and write 125 for 12.5.
+        if (number != std::trunc(number)) {
+            Refuse(kDataFileTitle, QStringLiteral("Item %1 of the data file, \"%2\", is not a whole number.")
+                                       .arg(position)
+                                       .arg(PlainText::WithoutControls(item).left(kShownItemChars)));
+            return;
+        }
+        const QString value = ValueText(static_cast<qint64>(number));
+        const QString address = letter + QString::number(n);
+        w.lblWaitDisplay->setText(QStringLiteral("Downloading ") + value + QStringLiteral(" to ") + address);
+        link_.RSWrite(address, value);
+        n += step;
+        Advance(w);
+    }
+}

@@ -1,0 +1,132 @@
+#include "shell/companionfiles.h"
+
+#include "link/programfiles.h"
+#include "platform/errorbox.h"
+#include "platform/installfolder.h"
+#include "platform/messageboxes.h"
+#include "platform/plaintext.h"
+#include "shell/programfileset.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kBadArgument = 5;   // a revision line too short for its checksum and revision
+constexpr int kFileNotFound = 53;
+constexpr double kBytesPerKB = 1000.0;
+
+FileResult Failure(int number, const QString& description)
+{
+    FileResult result;
+    result.ok = false;
+    result.errorNumber = number;
+    result.description = description;
+    return result;
+}
+
+QString DateText(const QDateTime& time, const QLocale& locale)
+{
+    return locale.toString(time, QLocale::ShortFormat);
+}
+
+}  // namespace
+
+QString CompanionFiles::NameOf(const QString& kpfFile, const QString& key)
+{
+    return ProgramFileSet::BaseNameOf(QFileInfo(kpfFile).fileName()) + QLatin1Char('.') + key;
+}
+
+QString CompanionFiles::PathOf(const QString& kpfFile, const QString& key)
+{
+    return InstallFolder::Resolve(QFileInfo(kpfFile).absolutePath(), NameOf(kpfFile, key));
+}
+
+FileResult CompanionFiles::ReadTitle(const QString& path, QString* title)
+{
+    return ProgramFiles::ReadProjectField(path, title);
+}
+
+FileResult CompanionFiles::WriteTitle(const QString& path, const QString& title)
+{
+    return TextFile::WriteBytes(path, title.toLatin1() + "\r\n");
+}
+
+std::optional<QString> CompanionFiles::RevisionText(const QString& field)
+{
+    QString ident;
+    QString revision = QStringLiteral("0");
+    QString checksum = QStringLiteral("0");
+    if (!field.isEmpty()) {
+        const std::optional<ProgramIdent> parsed = ProgramFiles::ParseRevisionLine(field);
+        if (!parsed)
+            return std::nullopt;
+        // An uploaded ident may be padded with NULs, which would cut the box short.
+        ident = PlainText::WithoutControls(parsed->FileIdent);
+        revision = parsed->FileRevision.trimmed();
+        checksum = parsed->FileChecksum.trimmed();
+    }
+    return QStringLiteral("Program Ident: \t") + ident + QStringLiteral("\r\nRevision: \t\t") + revision
+           + QStringLiteral("\r\nChecksum: \t") + checksum;
+}
+
+QString CompanionFiles::HexText(const QString& path, const QLocale& locale)
+{
+    const QFileInfo info(path);
+    QDateTime created = info.birthTime();
+    if (!created.isValid())
+        created = info.lastModified();  // file systems that keep no creation time
+    return QStringLiteral("Date Created: \t") + DateText(created, locale) + QStringLiteral("\r\nLast Accessed: \t")
+           + DateText(info.lastRead(), locale) + QStringLiteral("\r\nSize: \t")
+           + locale.toString(info.size() / kBytesPerKB, 'f', 1) + QStringLiteral(" KB");
+}
+
+void CompanionFiles::ShowFailure(MessageBoxes& boxes, const FileResult& result)
+{
+    ErrorBox::Show(boxes, kErrorTitle, result.errorNumber, result.description, BoxIcon::Information, BoxButtons::Ok);
+}
+
+bool CompanionFiles::EditTitle(MessageBoxes& boxes, const QString& path, const QString& boxTitle, const AskTitle& ask)
+{
+    QString title;
+    const FileResult read = ReadTitle(path, &title);
+    if (!read.ok) {
+        ShowFailure(boxes, read);
+        return false;
+    }
+    const std::optional<QString> answer = ask(boxTitle, kTitlePrompt, PlainText::WithoutControls(title));
+    if (!answer || answer->isEmpty())
+        return true;
+    const FileResult written = WriteTitle(path, *answer);
+    if (!written.ok) {
+        ShowFailure(boxes, written);
+        return false;
+    }
+    return true;
+}
+
+bool CompanionFiles::ShowRevision(MessageBoxes& boxes, const QString& path, const QString& boxTitle)
+{
+    QString field;
+    const FileResult read = ProgramFiles::ReadProjectField(path, &field);
+    if (!read.ok) {
+        ShowFailure(boxes, read);
+        return false;
+    }
+    const std::optional<QString> text = RevisionText(field);
+    if (!text) {
+        ShowFailure(boxes, Failure(kBadArgument, QStringLiteral("Invalid procedure call or argument")));
+        return false;
+    }
+    boxes.Show(boxTitle, *text, BoxIcon::None, BoxButtons::Ok);
+    return true;
+}
+
+bool CompanionFiles::ShowHex(MessageBoxes& boxes, const QString& path, const QString& boxTitle, const QLocale& locale)
+{
+    if (!QFileInfo(path).isFile()) {
+        ShowFailure(boxes, Failure(kFileNotFound, QStringLiteral("File not found")));
+        return false;
+    }
+    boxes.Show(boxTitle, HexText(path, locale), BoxIcon::None, BoxButtons::Ok);
+    return true;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/textfile.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class MessageBoxes;
+
+// The companion files of a program that the browser's tree opens itself: the title file, shown
+// and changed through an input box, and the revision and code files, described in a box. Every
+// unexpected failure is shown in the "File List" box.
+class CompanionFiles {
+public:
+    static inline const QString kErrorTitle = QStringLiteral("File List");
+    static inline const QString kTitlePrompt = QStringLiteral("Enter Program Title.");
+
+    // The program's file with the node key as extension (found whatever its case), and the name
+    // the boxes are titled with ("PUMP.REV").
+    static QString PathOf(const QString& kpfFile, const QString& key);
+    static QString NameOf(const QString& kpfFile, const QString& key);
+
+    // The first field of the first line; empty for an empty file.
+    static FileResult ReadTitle(const QString& path, QString* title);
+    // The title exactly as typed, followed by CR LF, replacing the file.
+    static FileResult WriteTitle(const QString& path, const QString& title);
+
+    // The revision box's text for the file's first field; nullopt when it is too short to hold a
+    // checksum and a revision.
+    static std::optional<QString> RevisionText(const QString& field);
+    // The code file box's text: created, last accessed, size in KB.
+    static QString HexText(const QString& path, const QLocale& locale = QLocale::system());
+
+    // The question of the title: the answer, or nullopt for Cancel.
+    using AskTitle = std::function<std::optional<QString>(const QString& boxTitle, const QString& prompt,
+                                                          const QString& current)>;
+    // Each returns false after showing the failure box.
+    static bool EditTitle(MessageBoxes& boxes, const QString& path, const QString& boxTitle, const AskTitle& ask);
+    static bool ShowRevision(MessageBoxes& boxes, const QString& path, const QString& boxTitle);
+    static bool ShowHex(MessageBoxes& boxes, const QString& path, const QString& boxTitle,
+                        const QLocale& locale = QLocale::system());
+
+private:
+    static void ShowFailure(MessageBoxes& boxes, const FileResult& result);
+};

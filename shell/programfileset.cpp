@@ -1,0 +1,61 @@
+#include "shell/programfileset.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+ProgramFileSet::ProgramFileSet(QString folder, QString baseName)
+    : folder_(std::move(folder)), baseName_(std::move(baseName))
+{
+}
+
+ProgramFileSet ProgramFileSet::Of(const QString& path)
+{
+    const QFileInfo info(path);
+    return ProgramFileSet(info.absolutePath(), BaseNameOf(info.fileName()));
+}
+
+QString ProgramFileSet::BaseNameOf(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? fileName : fileName.left(dot);
+}
+
+QString ProgramFileSet::ExtensionOf(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : fileName.mid(dot + 1);
+}
+
+bool ProgramFileSet::Holds(const QString& fileName) const
+{
+    return !baseName_.isEmpty() && !ExtensionOf(fileName).isEmpty()
+           && BaseNameOf(fileName).compare(baseName_, Qt::CaseInsensitive) == 0;
+}
+
+QStringList ProgramFileSet::FileNames() const
+{
+    QStringList names;
+    if (baseName_.isEmpty())
+        return names;
+    const QStringList entries = QDir(folder_).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& entry : entries) {
+        if (Holds(entry))
+            names << entry;
+    }
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int byCase = a.compare(b, Qt::CaseInsensitive);
+        return byCase != 0 ? byCase < 0 : a < b;
+    });
+    return names;
+}
+
+QStringList ProgramFileSet::Paths() const
+{
+    QStringList paths;
+    const QDir dir(folder_);
+    for (const QString& name : FileNames())
+        paths << dir.filePath(name);
+    return paths;
+}

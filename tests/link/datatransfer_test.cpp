@@ -1,0 +1,318 @@
+// The board data transfer job over the scripted port, against the simulated board's protocol:
+// image download and upload, the data-file download, and what stops each of them.
+#include "tests/support/countingpoll.h"
+#include "link/datatransfer.h"
+#include "link/frmwaitdisplay.h"
+#include "link/pollsuspension.h"
+#include "tests/support/linkfixture.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <functional>
+
+namespace {
+
+// A byte for every address, different from its neighbours.
+int Pattern(int address)
+{
+    return (address * 7 + 3) % 256;
+}
+
+// An image of `fields` MarkHex pairs, field k holding Pattern(first + k).
+QByteArray Image(int first, int fields)
+{
+    QByteArray line;
+    for (int k = 0; k < fields; ++k)
+        line += QByteArray::number(Pattern(first + k), 16).toUpper().rightJustified(2, '0');
+    for (char& c : line) {
+        if (c >= 'A' && c <= 'F')
+            c = static_cast<char>(':' + (c - 'A'));
+    }
+    return line + "\r\n";
+}
+
+constexpr int kUntouched = 0xEE;
+
+class DataTransferTest : public LinkTest {
+protected:
+    DataTransferTest()
+    {
+        DataTransfer::Register(window, link, boxes, request);
+        port.SetResponder([this](int byte) {
+            if (onHostByte)
+                onHostByte(board.received);
+            return board.OnByte(byte);
+        });
+    }
+
+    void SetUp() override
+    {
+        for (int a = 0; a < 8192; ++a)
+            board.Poke(a, kUntouched);
+        Online();
+    }
+
+    QString File(const char* name) const { return install.PathOf(QStringLiteral("p/") + QLatin1String(name)); }
+    QByteArray Read(const char* name) const { return install.Read(QStringLiteral("p/") + QLatin1String(name)); }
+    void Write(const char* name, const QByteArray& bytes) const { install.Write(QStringLiteral("p/") + QLatin1String(name), bytes); }
+
+    void Run(int mode, int code, qint64 from, qint64 to, const QString& file)
+    {
+        request.gXfrMode = mode;
+        request.gBoardCode = code;
+        request.gXfrFile = file;
+        request.gXfrFrom = from;
+        request.gXfrTo = to;
+        window.ShowWaitDisplay(frmWaitDisplay::TransferData);
+    }
+
+    void RunDataFile(const char* start, const QByteArray& content)
+    {
+        Write("values.txt", content);
+        qint64 items = 0;
+        ASSERT_TRUE(DataTransfer::CountItems(File("values.txt"), &items).ok);
+        window.SetupFileDownload(QString::fromLatin1(start));
+        Run(3, 68, 0, items, File("values.txt"));
+    }
+
+    QString Label() const { return window.lblWaitDisplay->text(); }
+
+    CountingPoll poll;
+    frmWaitDisplay window{&poll};
+    TransferRequest request;
+    std::function<void(int index)> onHostByte;
+};
+
+TEST_F(DataTransferTest, ImageDownloadWritesTheRangeFromTheImage)
+{
+    const struct {
+        int code;
+        int from;
+        int to;
+        int first;  // the image's first address
+        int fields;
+    } cases[] = {
+        {49, 100, 120, 70, 150},
+        {49, 70, 219, 70, 150},
+        {68, 150, 520, 0, 7168},  // 156 to 511 stay as they are
+        {50, 32, 40, 0, 8176},
+        {50, 8170, 8175, 0, 8176},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Write("PUMP.ldt", Image(c.first, c.fields));
+        Run(1, c.code, c.from, c.to, File("PUMP.ldt"));
+        const bool large = c.code == 50 || c.code == 68;
+        for (int a = c.from - 2; a <= c.to + 2; ++a) {
+            const bool written = a >= c.from && a <= c.to && !(large && a >= 156 && a <= 511);
+            ASSERT_EQ(board.Peek(a), written ? Pattern(a) : kUntouched) << c.code << " B" << a;
+        }
+        EXPECT_EQ(Label(), QStringLiteral("Downloading  %1 to B%2").arg(Pattern(c.to)).arg(c.to));
+        EXPECT_EQ(window.pbrWaitDisplay->maximum(), c.to + 1);
+        EXPECT_EQ(window.pbrWaitDisplay->value(), c.to + 1);
+        EXPECT_TRUE(boxes.Boxes().empty());
+    }
+    EXPECT_EQ(poll.resumed, poll.suspended);
+}
+
+TEST_F(DataTransferTest, ImageDownloadLabelShowsTheValueWithItsBlank)
+{
+    QByteArray image = Image(70, 150);
+    image.replace(2 * 30, 2, "0<");  // B100 = 12
+    Write("PUMP.ldt", image);
+    int barAtStart = -1;
+    onHostByte = [&](int) {
+        if (barAtStart < 0)
+            barAtStart = window.pbrWaitDisplay->value();
+    };
+    Run(1, 49, 100, 100, File("PUMP.ldt"));
+    EXPECT_EQ(board.Peek(100), 12);
+    EXPECT_EQ(Label(), QStringLiteral("Downloading  12 to B100"));
+    EXPECT_EQ(barAtStart, 100);
+}
+
+TEST_F(DataTransferTest, ImageDownloadWithoutDataForTheRangeSendsNothing)
+{
+    const struct {
+        QByteArray image;  // null: no file
+        int from;
+        int to;
+        const char* text;
+    } cases[] = {
+        {QByteArray(), 100, 120, "PUMP.ldt holds no data for B100."},
+        {"", 100, 120, "PUMP.ldt holds no data for B100."},
+        {"\r\n", 100, 120, "PUMP.ldt holds no data for B100."},
+        {Image(70, 41), 100, 120, "PUMP.ldt holds no data for B111."},
+        {Image(70, 150).left(2 * 51 - 1), 100, 120, "PUMP.ldt holds no data for B120."},  // a lone last character
+        {Image(70, 35) + "0a" + Image(106, 44), 100, 120, "PUMP.ldt holds no data for B105."},
+        {Image(70, 35) + "1F" + Image(106, 44), 100, 120, "PUMP.ldt holds no data for B105."},
+        {Image(70, 35) + "zz" + Image(106, 44), 100, 120, "PUMP.ldt holds no data for B105."},
+        {Image(70, 150), 69, 120, "Addresses B69 to B120 cannot be transferred; the data range is B70 to B219."},
+        {Image(70, 150), 100, 220, "Addresses B100 to B220 cannot be transferred; the data range is B70 to B219."},
+        {Image(70, 150), 120, 100, "Addresses B120 to B100 cannot be transferred; the data range is B70 to B219."},
+    };
+    for (const auto& c : cases) {
+        boxes.Clear();
+        QFile::remove(File("PUMP.ldt"));
+        if (!c.image.isNull())
+            Write("PUMP.ldt", c.image);
+        boxes.Answer(BoxAnswer::Ok);
+        Run(1, 49, c.from, c.to, File("PUMP.ldt"));
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << c.text;
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("TransferData"));
+        EXPECT_EQ(boxes.Last().text, QString::fromLatin1(c.text));
+        EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
+        EXPECT_TRUE(Written().empty()) << c.text;
+    }
+    // Below the standard range of a large window too: the board's own registers are never written.
+    boxes.Answer(BoxAnswer::Ok);
+    Write("PUMP.ldt", Image(0, 7168));
+    Run(1, 68, 31, 40, File("PUMP.ldt"));
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("Addresses B31 to B40 cannot be transferred; the data range is B32 to B7167."));
+    EXPECT_TRUE(Written().empty());
+}
+
+TEST_F(DataTransferTest, ImageUploadReplacesTheRangeAndKeepsTheRest)
+{
+    for (int a = 0; a < 8192; ++a)
+        board.Poke(a, Pattern(a));
+    const QByteArray elevens = QByteArray(2 * 150, '1') + "\r\n";
+    QByteArray expected = elevens;
+    expected.replace(2 * 30, 2 * 21, Image(100, 21).left(2 * 21));
+    QByteArray zeros = QByteArray(2 * 150, '0') + "\r\n";
+    zeros.replace(2 * 30, 2 * 21, Image(100, 21).left(2 * 21));
+    QByteArray trailing = elevens;
+    trailing.replace(2 * 30, 2 * 21, Image(100, 21).left(2 * 21));
+    trailing.replace(2 * 149, 2, "00");
+    const struct {
+        QByteArray old;  // null: no file
+        QByteArray after;
+    } cases[] = {
+        {elevens, expected},
+        {QByteArray(), zeros},
+        {"", zeros},
+        {QByteArray(2 * 200, '1') + "\r\n", expected},    // longer than the window: cut to it
+        {QByteArray(2 * 150 - 1, '1') + "\r\n", trailing},  // a lone last character becomes 00
+        {QByteArray(2 * 150, '1') + "\r", expected},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(File("PUMP.ldt"));
+        if (!c.old.isNull())
+            Write("PUMP.ldt", c.old);
+        Run(2, 49, 100, 120, File("PUMP.ldt"));
+        EXPECT_EQ(Read("PUMP.ldt"), c.after) << c.old.left(20).toStdString();
+    }
+    EXPECT_EQ(Label(), QStringLiteral("Uploaded %1 from B120").arg(Pattern(120)));
+    EXPECT_EQ(window.pbrWaitDisplay->value(), 121);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(DataTransferTest, AnUploadStoppedHalfwayLeavesTheImageAlone)
+{
+    const QByteArray old = Image(70, 150);
+    // Cancel, and the link's communication-error box answered Cancel.
+    for (bool silence : {false, true}) {
+        Write("PUMP.ldt", old);
+        SetUp();
+        onHostByte = [&](int index) {
+            if (index != 40)
+                return;
+            if (silence)
+                board.silent = true;
+            else
+                window.cmdCancel->click();
+        };
+        if (silence)
+            boxes.Answer(BoxAnswer::Cancel);
+        Run(2, 49, 70, 219, File("PUMP.ldt"));
+        onHostByte = nullptr;
+        board.silent = false;
+        EXPECT_EQ(Read("PUMP.ldt"), old) << silence;
+        EXPECT_LT(board.received, 100) << silence;
+        EXPECT_EQ(boxes.Boxes().size(), silence ? 1u : 0u);
+        EXPECT_EQ(poll.resumed, poll.suspended);
+        boxes.Clear();
+        link.CommError = false;
+    }
+}
+
+TEST_F(DataTransferTest, AnImageThatCannotBeWrittenIsReported)
+{
+    boxes.Answer(BoxAnswer::Ok);
+    Run(2, 49, 100, 101, File("missing/PUMP.ldt"));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("TransferData"));
+    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Error Number = "))) << boxes.Last().text.toStdString();
+    EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
+}
+
+TEST_F(DataTransferTest, DataFileValuesGoIntoConsecutiveVariables)
+{
+    const struct {
+        const char* start;
+        QByteArray content;
+        std::vector<std::pair<int, int>> bytes;  // address, value afterwards
+        QString label;
+        QStringList boxes;  // texts, in order
+    } cases[] = {
+        {"B40", "5\r\n300\r\n", {{40, 5}, {41, kUntouched}}, "Downloading  300 to B41", {"Error:\rEntry out of Range (0-255)."}},
+        {"b40", "1,2,3", {{40, 1}, {41, 2}, {42, 3}, {43, kUntouched}}, "Downloading  3 to B42", {}},
+        {"W40", "1000, 2000", {{40, 232}, {41, 3}, {42, 208}, {43, 7}, {44, kUntouched}}, "Downloading  2000 to W42", {}},
+        {"D40", "70000\n", {{40, 0}, {41, 0}, {42, 7}, {43, 0}}, "Downloading  70000 to D40", {}},
+        {"B40", "\"7\"\r\n\r\n 8 ,abc\r\n", {{40, 7}, {41, 8}, {42, 0}}, "Downloading  0 to B42", {}},
+        {"B40", "12.0,2.5e1", {{40, 12}, {41, 25}}, "Downloading  25 to B41", {}},
+        {"B40", "1,2,12.5,4", {{40, 1}, {41, 2}, {42, kUntouched}, {43, kUntouched}}, "Downloading  2 to B41",
+         {"Item 3 of the data file, \"12.5\", is not a whole number."}},
+        {"B40", "-3", {{40, kUntouched}}, "Downloading -3 to B40", {"Error:\rOnly Numerical Data Allowed."}},
+        {"W33", "1", {{33, kUntouched}}, "Downloading Datafile, Please Standby ...", {"Address W33 is invalid or out of range."}},
+        {"D31", "1", {{31, kUntouched}}, "Downloading Datafile, Please Standby ...", {"Address D31 is invalid or out of range."}},
+        {"B20", "1", {{20, kUntouched}}, "Downloading Datafile, Please Standby ...", {"Address B20 is out of range."}},
+        {"X10", "1", {{10, kUntouched}}, "Downloading Datafile, Please Standby ...",
+         {"Only Byte (Bxxx) or Word (Wyyy) variable types allowed."}},
+        {"B40.1", "1", {{40, kUntouched}}, "Downloading Datafile, Please Standby ...",
+         {"Only Byte (Bxxx) or Word (Wyyy) variable types allowed."}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        boxes.Clear();
+        for (int i = 0; i < c.boxes.size(); ++i)
+            boxes.Answer(BoxAnswer::Ok);
+        RunDataFile(c.start, c.content);
+        for (const auto& [address, value] : c.bytes)
+            EXPECT_EQ(board.Peek(address), value) << c.start << " " << c.content.toStdString() << " B" << address;
+        EXPECT_EQ(Label(), c.label) << c.start << " " << c.content.toStdString();
+        ASSERT_EQ(boxes.Boxes().size(), static_cast<std::size_t>(c.boxes.size())) << c.start << " " << c.content.toStdString();
+        for (int i = 0; i < c.boxes.size(); ++i)
+            EXPECT_EQ(boxes.Boxes()[i].text, c.boxes[i]);
+        if (!c.boxes.isEmpty() && !c.boxes.back().startsWith(QStringLiteral("Error:"))) {
+            EXPECT_EQ(boxes.Last().title, QStringLiteral("Download Datafile"));
+            EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
+        }
+    }
+}
+
+TEST_F(DataTransferTest, DataFileBarCountsItemsAndAMissingFileEndsSilently)
+{
+    int barAtStart = -1;
+    onHostByte = [&](int) {
+        if (barAtStart < 0)
+            barAtStart = window.pbrWaitDisplay->value();
+    };
+    RunDataFile("B40", "1,2,3,4,5,6\r\n7,8,9,10,11,12\r\n");
+    EXPECT_EQ(request.gXfrTo, 12);
+    EXPECT_EQ(window.pbrWaitDisplay->minimum(), 0);
+    EXPECT_EQ(window.pbrWaitDisplay->maximum(), 13);
+    EXPECT_EQ(barAtStart, 0);
+    EXPECT_EQ(window.pbrWaitDisplay->value(), 12);
+    EXPECT_EQ(board.Peek(51), 12);
+
+    port.ClearWritten();
+    window.SetupFileDownload(QStringLiteral("B40"));
+    Run(3, 68, 0, 3, File("none.txt"));
+    EXPECT_TRUE(Written().empty());
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// A program's file set on disk, and the browser's tree of it.
+#include "shell/programfileset.h"
+#include "shell/programtree.h"
+#include "tests/support/tempinstall.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ProgramFileSetTest, BaseNameAndExtensionOfAName)
+{
+    const struct {
+        const char* name;
+        const char* base;
+        const char* extension;
+    } cases[] = {
+        {"PUMP.kpf", "PUMP", "kpf"},
+        {"pump.tar.lin", "pump.tar", "lin"},
+        {"PUMP", "PUMP", ""},
+        {"PUMP.", "PUMP", ""},
+        {".kpf", "", "kpf"},
+        {"newpump.txt.kpf", "newpump.txt", "kpf"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ProgramFileSet::BaseNameOf(QString::fromLatin1(c.name)), QString::fromLatin1(c.base)) << c.name;
+        EXPECT_EQ(ProgramFileSet::ExtensionOf(QString::fromLatin1(c.name)), QString::fromLatin1(c.extension)) << c.name;
+    }
+}
+
+TEST(ProgramFileSetTest, TheSetIsEveryFileWithTheBaseNameInAnyCase)
+{
+    TempInstall install;
+    for (const char* name : {"PUMP.kpf", "pump.lin", "PUMP.HEX", "Pump.L07", "PUMP.nam", "pump2.kpf", "pump2.lin",
+                             "PUMP.tar.lin", "PUMP", "PUMP.", "P*MP.kpf", "P?MP.lin", "XPUMP.kpf", "other/PUMP.rev"})
+        install.Write(QString::fromLatin1(name), "x");
+    ASSERT_TRUE(QDir(install.Root()).mkdir(QStringLiteral("PUMP.dir")));
+    const struct {
+        const char* base;
+        QStringList files;
+    } cases[] = {
+        {"PUMP", {"PUMP.HEX", "PUMP.kpf", "Pump.L07", "pump.lin", "PUMP.nam"}},
+        {"pump", {"PUMP.HEX", "PUMP.kpf", "Pump.L07", "pump.lin", "PUMP.nam"}},
+        {"pump2", {"pump2.kpf", "pump2.lin"}},
+        // Taken literally: no pattern matches another program.
+        {"P*MP", {"P*MP.kpf"}},
+        {"P?MP", {"P?MP.lin"}},
+        {"P.MP", {}},
+        {"PUMP.tar", {"PUMP.tar.lin"}},
+        {"", {}},
+        {"NONE", {}},
+    };
+    for (const auto& c : cases) {
+        const ProgramFileSet set(install.Root(), QString::fromLatin1(c.base));
+        EXPECT_EQ(set.FileNames(), c.files) << c.base;
+        QStringList paths;
+        for (const QString& name : c.files)
+            paths << install.Root() + QLatin1Char('/') + name;
+        EXPECT_EQ(set.Paths(), paths) << c.base;
+    }
+    const ProgramFileSet of = ProgramFileSet::Of(install.PathOf(QStringLiteral("Pump.L07")));
+    EXPECT_EQ(of.BaseName(), QStringLiteral("Pump"));
+    EXPECT_EQ(of.FileNames().size(), 5);
+    EXPECT_TRUE(ProgramFileSet(install.PathOf(QStringLiteral("missing")), QStringLiteral("PUMP")).FileNames().isEmpty());
+}
+
+TEST(ProgramTreeTest, LabelsOfTheCompanionExtensions)
+{
+    const struct {
+        const char* extension;
+        const char* label;
+    } cases[] = {
+        {"L07", "Ufunc07 (.L07)"},  {"X12", "Ufunc12 (.X12)"},   {"l01", "Ufunc01 (.L01)"},
+        {"LIN12", "Ufunc12 (.LIN12)"}, {"7", "Ufunc7 (.7)"},     {"12", "Ufunc12 (.12)"},
+        {"lin", "INIT (.LIN)"},     {"LMN", "MAIN (.LMN)"},      {"LTD", "TIMED (.LTD)"},
+        {"LCM", "CO-CPU (.LCM)"},   {"lcf", "CONFIG (.LCF)"},    {"ERR", "ERROR (.ERR)"},
+        {"LTL", "TITLE (.LTL)"},    {"Rev", "REVISION (.REV)"},  {"HEX", "HEX (.HEX)"},
+        {"CHL", "CHANNEL (.CHL)"},  {"pcf", "PLS Config (.PCF)"}, {"ldt", "DATA (.LDT)"},
+        {"NAM", ""},                {"KPF", ""},                 {"gbl", ""},
+        {"", ""},                   {"L1A", ""},                 {"L 1", ""},
+        {"L-1", ""},                {"L1.", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProgramTree::Label(QString::fromLatin1(c.extension)), QString::fromLatin1(c.label)) << c.extension;
+    // Digits of other scripts are no user function.
+    EXPECT_EQ(ProgramTree::Label(QStringLiteral("L\u0663\u0664")), QString());
+}
+
+TEST(ProgramTreeTest, ChildrenAreTheLabelledFilesSortedByText)
+{
+    TempInstall install;
+    for (const char* name : {"PUMP.kpf", "pump.lin", "PUMP.HEX", "PUMP.LCF", "PUMP.L01", "PUMP.L07", "PUMP.X12",
+                             "PUMP.NAM", "PUMP.gbl", "pump2.lin", "pump2.HEX", "PUMP.tar.REV", "pump.LIN"})
+        install.Write(QString::fromLatin1(name), "x");
+    const QList<ProgramTree::Node> nodes = ProgramTree::Children(ProgramFileSet(install.Root(), QStringLiteral("PUMP")));
+    QStringList keys, texts;
+    for (const ProgramTree::Node& node : nodes) {
+        keys << node.key;
+        texts << node.text;
+    }
+    EXPECT_EQ(texts, (QStringList{"CONFIG (.LCF)", "HEX (.HEX)", "INIT (.LIN)", "Ufunc01 (.L01)", "Ufunc07 (.L07)",
+                                  "Ufunc12 (.X12)"}));
+    EXPECT_EQ(keys, (QStringList{"LCF", "HEX", "LIN", "L01", "L07", "X12"}));
+}
+
+TEST(ProgramTreeTest, RootTextNamesTheBoard)
+{
+    EXPECT_EQ(ProgramTree::RootText(QStringLiteral("PUMP"), 68), QStringLiteral("PUMP [R6933(PLC)]"));
+    EXPECT_EQ(ProgramTree::RootText(QStringLiteral("pump"), 49), QStringLiteral("pump [K7363]"));
+    EXPECT_EQ(ProgramTree::RootText(QStringLiteral("PUMP"), 40), QStringLiteral("PUMP [( Is Not Defined.]"));
+}
+
+TEST(ProgramTreeTest, WhatADoubleClickOnAKeyDoes)
+{
+    using A = ProgramTree::Action;
+    const struct {
+        const char* key;
+        A action;
+    } cases[] = {
+        {"L01", A::None},     {"LIN", A::None},     {"LMN", A::None},       {"LTD", A::None},
+        {"LCM", A::None},     {"LDT", A::None},     {"LCF", A::Configure},  {"ERR", A::Results},
+        {"LTL", A::Title},    {"REV", A::Revision}, {"hex", A::Hex},        {"CHL", A::PLSView},
+        {"PCF", A::PLSView},  {"PUMP", A::None},    {"", A::None},          {"REV12", A::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProgramTree::ActionOf(QString::fromLatin1(c.key)), c.action) << c.key;
+}
+
+}  // namespace
