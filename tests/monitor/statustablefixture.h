@@ -10,15 +10,9 @@
 #include "monitor/statustablestate.h"
 #include "platform/gridmodel.h"
 
+#include "tests/support/qtprinters.h"
+
 #include <QStringList>
-
-#include <ostream>
-
-// Failures show texts as texts.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // The window as the grid editing sees it.
 struct RecordingHost : StatusEditHost {
