@@ -52,7 +52,8 @@ bool IsHexLetter(QChar c)
 // A decimal number, optionally with a fraction or an exponent ("1E3"); an empty text is none.
 bool IsNumeric(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral("^[ \\t]*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?[ \\t]*$"));
+    static const QRegularExpression number(
+        QStringLiteral("^[ \\t]*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?[ \\t]*$"));
     return number.match(text).hasMatch();
 }
 

@@ -29,8 +29,8 @@ QString StatusTableBoards::ProgramRefusal(int boardCode)
     case 64:
     case 67:
     case 69:
-        return QStringLiteral("Unable to View NicNames or Data for Target Board ") + BoardTable::TargetboardName(boardCode)
-            + QLatin1Char('.');
+        return QStringLiteral("Unable to View NicNames or Data for Target Board ")
+            + BoardTable::TargetboardName(boardCode) + QLatin1Char('.');
     default: return QStringLiteral("Inappropriate or Unrecognized Target Board Type.");
     }
 }

@@ -17,7 +17,8 @@ class QMouseEvent;
 // fixed rows become the column headers (one line each), the fixed column the row headers, and
 // the cells they share the corner. The table never edits, selects or moves by itself: clicks,
 // drags and the cursor keys move the model's cursor and selection (so the cell events fire), and
-// typed keys reach only the window's handlers.
+// typed keys reach only the window's handlers. The model outlives the adapter, which goes with
+// its table.
 class GridAdapter : public QObject, public GridObserver {
     Q_OBJECT
 public:

@@ -141,7 +141,8 @@ TEST_F(StatusOffline, TheSwitchsBoxes)
         EXPECT_EQ(table.image.SwitchOn(path, 49, boxes), c.result) << c.what;
         ASSERT_EQ(boxes.Boxes().size(), 1u) << c.what;
         EXPECT_EQ(boxes.Last().title, QString::fromLatin1(c.title)) << c.what;
-        EXPECT_TRUE(boxes.Last().text.startsWith(QString::fromLatin1(c.text))) << c.what << " " << boxes.Last().text.toStdString();
+        EXPECT_TRUE(boxes.Last().text.startsWith(QString::fromLatin1(c.text)))
+            << c.what << " " << boxes.Last().text.toStdString();
         EXPECT_EQ(boxes.Last().icon, c.icon) << c.what;
         EXPECT_EQ(table.image.Viewing(), c.viewing) << c.what;
         EXPECT_EQ(table.image.Byte(0), 7) << c.what;  // the image in memory is never half replaced

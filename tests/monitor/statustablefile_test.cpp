@@ -40,7 +40,8 @@ TEST_F(StatusTableFileTest, ASavedTableIsWrittenLineByLineAndReadBackTheSame)
     grid.SetTextMatrix(3, 1, QStringLiteral("W2"));
     const QString path = install.PathOf(QStringLiteral("Press.tbl"));
     ASSERT_TRUE(StatusTableFile::Write(path, 0, StatusTableGrid::Addresses(grid)).ok);
-    EXPECT_EQ(install.Read(QStringLiteral("Press.tbl")), QByteArray(" 0 \r\nB100\r\nW2\r\n") + QByteArray("\r\n").repeated(56));
+    EXPECT_EQ(install.Read(QStringLiteral("Press.tbl")),
+              QByteArray(" 0 \r\nB100\r\nW2\r\n") + QByteArray("\r\n").repeated(56));
 
     StatusTableFile::Contents contents;
     ASSERT_EQ(StatusTableFile::Read(path, &contents).status, StatusTableFile::Status::Ok);

@@ -47,7 +47,10 @@ protected:
         return QPoint(table.columnViewportPosition(c) + table.columnWidth(c) / 2,
                       table.rowViewportPosition(r) + table.rowHeight(r) / 2);
     }
-    QStringList Events(const QString& prefix) const { return log.filter(QRegularExpression(QLatin1Char('^') + prefix)); }
+    QStringList Events(const QString& prefix) const
+    {
+        return log.filter(QRegularExpression(QLatin1Char('^') + prefix));
+    }
 
     GridModel grid;
     QTableWidget table;
@@ -131,7 +134,8 @@ TEST_F(GridAdapterTest, TypedKeysReachOnlyTheHandlers)
     QTest::keyClick(&table, Qt::Key_Return);
     QTest::keyClick(&table, Qt::Key_Escape);
     QTest::keyClick(&table, Qt::Key_Backspace);
-    EXPECT_EQ(Events(QStringLiteral("press")), (QStringList{"press 98", "press 49", "press 13", "press 27", "press 8"}));
+    EXPECT_EQ(Events(QStringLiteral("press")),
+              (QStringList{"press 98", "press 49", "press 13", "press 27", "press 8"}));
     EXPECT_TRUE(table.findChildren<QLineEdit*>().isEmpty());  // no editor
     EXPECT_EQ(grid.Row(), 2);
     EXPECT_EQ(table.item(0, 0)->text(), QStringLiteral("B100"));
