@@ -14,6 +14,8 @@ namespace {
 
 constexpr int kHeaderRows = 2;
 constexpr int kMinRows = 3;  // the marker row at least
+constexpr int kShortestPath = 5;
+const QString kExtension = QStringLiteral(".tbl");
 
 }  // namespace
 
@@ -76,6 +78,27 @@ StatusTableFile::Result StatusTableFile::Read(const QString& path, Contents* con
     read.rows = qMax(n + kHeaderRows, kMinRows);
     *contents = read;
     return result;
+}
+
+QString StatusTableFile::WithExtension(const QString& path)
+{
+    return QFileInfo(path).suffix().isEmpty() ? path + kExtension : path;
+}
+
+QString StatusTableFile::TitleOf(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.suffix().isEmpty() ? info.fileName() : info.completeBaseName();
+}
+
+QString StatusTableFile::SaveAsStart(const QString& tablePath, bool untitled)
+{
+    if (tablePath.size() < kShortestPath)
+        return {};
+    if (!untitled)
+        return tablePath;
+    const QString folder = QFileInfo(tablePath).path();
+    return (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')) + QLatin1Char('*') + kExtension;
 }
 
 FileResult StatusTableFile::Write(const QString& path, int boardCode, const QStringList& addresses)

@@ -30,6 +30,14 @@ public:
     // Replaces the file whole: an old file stays as it was when the write fails.
     static FileResult Write(const QString& path, int boardCode, const QStringList& addresses);
 
+    // A chosen path with ".tbl" added when it has no extension.
+    static QString WithExtension(const QString& path);
+    // The table's title: the file name less its extension ("Press" for ".../Press.tbl").
+    static QString TitleOf(const QString& path);
+    // Where the save dialog starts: nothing for a path of fewer than five characters, the path
+    // itself, or for a table without a file of its own "*.tbl" in the last file's folder.
+    static QString SaveAsStart(const QString& tablePath, bool untitled);
+
     // The board code of a first item: its leading number when that is a code of the monitor board
     // list; anything else, a text or a number past 16 bits among it, gives 0.
     static qint16 BoardCodeOf(const QString& item);

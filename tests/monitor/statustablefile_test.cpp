@@ -163,6 +163,21 @@ TEST_F(StatusTableFileTest, ASaveIntoAPathThroughAFileFails)
     EXPECT_EQ(install.Read(QStringLiteral("plain")), QByteArray("x"));
 }
 
+TEST(StatusTableFileNames, SaveAsNamesAndTitles)
+{
+    EXPECT_EQ(StatusTableFile::WithExtension(QStringLiteral("/t/Press")), QStringLiteral("/t/Press.tbl"));
+    EXPECT_EQ(StatusTableFile::WithExtension(QStringLiteral("/t/Press.tbl")), QStringLiteral("/t/Press.tbl"));
+    EXPECT_EQ(StatusTableFile::WithExtension(QStringLiteral("/t/Press.TXT")), QStringLiteral("/t/Press.TXT"));
+    EXPECT_EQ(StatusTableFile::TitleOf(QStringLiteral("/t/Press.tbl")), QStringLiteral("Press"));
+    EXPECT_EQ(StatusTableFile::TitleOf(QStringLiteral("/t/my.line.TBL")), QStringLiteral("my.line"));
+    EXPECT_EQ(StatusTableFile::TitleOf(QStringLiteral("/t/Press")), QStringLiteral("Press"));
+    EXPECT_EQ(StatusTableFile::SaveAsStart(QStringLiteral("/Tables/Press.tbl"), true), QStringLiteral("/Tables/*.tbl"));
+    EXPECT_EQ(StatusTableFile::SaveAsStart(QStringLiteral("/Tables/Press.tbl"), false),
+              QStringLiteral("/Tables/Press.tbl"));
+    EXPECT_EQ(StatusTableFile::SaveAsStart(QStringLiteral("/a.t"), true), QString());
+    EXPECT_EQ(StatusTableFile::SaveAsStart(QString(), false), QString());
+}
+
 TEST(StatusTableGridTest, ANewTable)
 {
     GridModel grid;
