@@ -63,6 +63,9 @@ GridAdapter::GridAdapter(GridModel& model, QTableWidget* table, std::function<in
     table_->verticalHeader()->setSectionsClickable(false);
     table_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // One line of text a row, as the grids of the system show them.
+    table_->verticalHeader()->setMinimumSectionSize(1);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     corner_ = new QLabel(table_);
     corner_->setAlignment(Qt::AlignCenter);
     corner_->setAutoFillBackground(true);
