@@ -329,3 +329,28 @@ TEST_F(StatusEditing, CellEventsDoNothingWhileTheWindowIsNotActive)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatusEditing, OverlongValuesAreRefusedByTheLinkAndNothingIsWritten)
+{
+    Online();
+    board.Poke(100, 5);
+    const struct {
+        int col;
+        QString keys;
+    } cases[] = {{2, QString(30, QLatin1Char('9'))}, {3, QString(30, QLatin1Char('F'))}};
+    for (const auto& c : cases) {
+        StatusTable t(link, boxes);
+        t.SetAddresses(2, {"B100"});
+        boxes.Clear();
+        boxes.Answer(BoxAnswer::Ok);
+        t.Commit(2, c.col, c.keys);
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << c.col;
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("ENTRY ALERT"));
+        EXPECT_EQ(boxes.Last().text, QStringLiteral("Error:\rEntry out of Range (0-255)."));
+        EXPECT_EQ(board.Peek(100), 5);
+    }
+}
+
+}  // namespace

@@ -150,6 +150,18 @@ TEST_F(StatusOffline, TheSwitchsBoxes)
     QDir().rmdir(path);
 }
 
+TEST_F(StatusOffline, ABinaryImageReadsAsBytes)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 200; ++i)
+        bytes += static_cast<char>((i * 37 + 11) % 256);
+    bytes[10] = '\0';
+    LoadImage(49, bytes);
+    const QStringList shown = Shown(QStringLiteral("D70"));
+    EXPECT_NE(shown[0], QString());
+    EXPECT_EQ(shown[2].size(), 8);
+}
+
 TEST_F(StatusOffline, AnImageThatJustFitsIsTaken)
 {
     QList<int> bytes(8193 - 70, 0);

@@ -2,6 +2,7 @@
 #include "monitor/statustablefile.h"
 #include "monitor/statustablegrid.h"
 #include "platform/gridmodel.h"
+#include "platform/plaintext.h"
 #include "tests/monitor/statustablefixture.h"
 #include "tests/support/tempinstall.h"
 
@@ -87,6 +88,23 @@ TEST_F(StatusTableFileTest, HandMadeFiles)
         EXPECT_EQ(grid.Rows(), c.column.size() + 2) << c.what;
         EXPECT_EQ(grid.TextMatrix(grid.Rows() - 1, 0), QStringLiteral("*")) << c.what;
     }
+}
+
+TEST_F(StatusTableFileTest, BinaryFilesGiveAddressesWithoutControls)
+{
+    QByteArray bytes;
+    quint32 seed = 12345;
+    for (int i = 0; i < 65536; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        bytes += static_cast<char>(seed >> 24);
+    }
+    StatusTableFile::Contents contents;
+    ASSERT_EQ(Read(bytes, &contents).status, StatusTableFile::Status::Ok);
+    EXPECT_EQ(contents.rows, contents.gStatusVars.size() + 1);
+    for (const QString& address : contents.gStatusVars)
+        ASSERT_FALSE(PlainText::HasControls(address)) << address.toStdString();
+    Open(contents);
+    EXPECT_EQ(grid.TextMatrix(grid.Rows() - 1, 0), QStringLiteral("*"));
 }
 
 TEST_F(StatusTableFileTest, ReadingStopsAtTheRowLimit)
