@@ -4,6 +4,8 @@
 #include "platform/fieldreader.h"
 #include "platform/numerictext.h"
 
+#include <QFileInfo>
+
 namespace {
 
 constexpr int kPairChars = 2;
@@ -29,8 +31,37 @@ FileResult DataImage::Read(const QString& path, DataImage* image)
     const FileResult result = TextFile::ReadBytes(path, &bytes);
     *image = DataImage();
     if (result.ok)
-        *image = DataImage(FieldReader(QString::fromLatin1(bytes)).Next());
+        *image = DataImage(FieldReader(TextFile::SplitLines(bytes).value(0)).Next());
     return result;
+}
+
+DataImage::Result DataImage::ReadPairs(const QString& path, QStringList* pairs)
+{
+    pairs->clear();
+    Result result;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        result.status = Status::Missing;
+        return result;
+    }
+    DataImage image;
+    result.file = Read(path, &image);
+    if (!result.file.ok) {
+        result.status = Status::ReadError;
+        return result;
+    }
+    if (info.size() == 0) {
+        result.status = Status::Empty;
+        return result;
+    }
+    for (qsizetype k = 0; k < image.FieldCount(); ++k)
+        pairs->append(image.Field(k));
+    return result;
+}
+
+int DataImage::FirstAddress(int boardCode)
+{
+    return BoardTable::DataWindowOf(boardCode).first;
 }
 
 QString DataImage::Field(qsizetype k) const

@@ -16,8 +16,20 @@ public:
     // The image's line as read (MarkHex).
     explicit DataImage(QString markHexLine);
 
-    // The line's first field (up to a comma or the line end); an empty file gives an empty image.
+    // The first line's first field (up to a comma or the line end); an empty file gives an empty image.
     static FileResult Read(const QString& path, DataImage* image);
+
+    enum class Status { Ok, Missing, Empty, ReadError };
+    struct Result {
+        Status status = Status::Ok;
+        FileResult file;  // the file layer's number and text for ReadError
+    };
+    // The image's fields in plain hexadecimal, telling a missing file, a file of no bytes and an
+    // unreadable one apart.
+    static Result ReadPairs(const QString& path, QStringList* pairs);
+
+    // Where field 0 lies: the first address of the board's data window.
+    static int FirstAddress(int boardCode);
 
     bool IsEmpty() const { return markHex_.isEmpty(); }
     // Pairs from the start; a single last character counts as a field of its own.

@@ -51,7 +51,8 @@ QString FieldReader::Next()
         while (!field.isEmpty() && IsBlank(field.back()))
             field.chop(1);
     }
-    if (pos_ < text_.size() && text_[pos_] == QLatin1Char(','))
+    endedAtComma_ = pos_ < text_.size() && text_[pos_] == QLatin1Char(',');
+    if (endedAtComma_)
         ++pos_;
     else if (pos_ < text_.size() && IsLineEnd(text_[pos_])) {
         if (text_[pos_] == QLatin1Char('\r') && pos_ + 1 < text_.size() && text_[pos_ + 1] == QLatin1Char('\n'))
@@ -68,4 +69,14 @@ QStringList FieldReader::Split(const QString& line)
     while (!reader.AtEnd())
         fields << reader.Next();
     return fields;
+}
+
+QStringList FieldReader::Items(const QString& line)
+{
+    QStringList items;
+    FieldReader reader(line);
+    do
+        items << reader.Next();
+    while (reader.pos_ < reader.text_.size() || reader.endedAtComma_);
+    return items;
 }

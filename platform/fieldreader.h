@@ -14,10 +14,14 @@ public:
     QString Next();  // an empty text at the end
 
     static QStringList Split(const QString& line);
+    // Every item of one line, empty ones included: an empty line is one empty item, and a comma
+    // at the end is followed by one.
+    static QStringList Items(const QString& line);
 
 private:
     void SkipBlanks();
 
     QString text_;
     qsizetype pos_ = 0;
+    bool endedAtComma_ = false;
 };

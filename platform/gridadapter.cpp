@@ -1,0 +1,495 @@
+#include "platform/gridadapter.h"
+
+#include "platform/gridmodel.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableWidget>
+
+namespace {
+
+constexpr int kTwipsPerInch = 1440;
+
+Qt::Alignment AlignmentOf(GridModel::Align align)
+{
+    switch (align) {
+    case GridModel::Align::Centre: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case GridModel::Align::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    case GridModel::Align::Left: break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+bool IsNavigationKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End: return true;
+    default: return false;
+    }
+}
+
+
+}  // namespace
+
+GridAdapter::GridAdapter(GridModel& model, QTableWidget* table, std::function<int(int)> twipsToPixels)
+    : QObject(table), model_(model), table_(table), toPixels_(std::move(twipsToPixels))
+{
+    if (!toPixels_) {
+        toPixels_ = [this](int twips) {
+            const int dpi = table_ ? table_->logicalDpiX() : 96;
+            return qRound(static_cast<double>(twips) * dpi / kTwipsPerInch);
+        };
+    }
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    table_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    table_->setTabKeyNavigation(false);
+    table_->setAutoScroll(false);
+    table_->setWordWrap(false);
+    table_->setCornerButtonEnabled(false);
+    table_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    table_->horizontalHeader()->setSectionsClickable(false);
+    table_->verticalHeader()->setSectionsClickable(false);
+    table_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // One line of text a row, as the grids of the system show them.
+    table_->verticalHeader()->setMinimumSectionSize(1);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+    corner_ = new QLabel(table_);
+    corner_->setAlignment(Qt::AlignCenter);
+    corner_->setAutoFillBackground(true);
+
+    table_->installEventFilter(this);
+    table_->viewport()->installEventFilter(this);
+    table_->horizontalHeader()->viewport()->installEventFilter(this);
+    table_->verticalHeader()->viewport()->installEventFilter(this);
+    connect(table_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { ReportView(); });
+
+    model_.SetObserver(this);
+    ShowAll();
+}
+
+GridAdapter::~GridAdapter()
+{
+    model_.SetObserver(nullptr);
+}
+
+void GridAdapter::ShowAll()
+{
+    if (!table_)
+        return;
+    const int fixedRows = model_.FixedRows();
+    const int fixedCols = model_.FixedCols();
+    table_->clearContents();
+    table_->setRowCount(model_.Rows() - fixedRows);
+    table_->setColumnCount(model_.Cols() - fixedCols);
+    table_->horizontalHeader()->setVisible(fixedRows > 0);
+    table_->verticalHeader()->setVisible(fixedCols > 0);
+    for (int c = fixedCols; c < model_.Cols(); ++c)
+        ShowHeaderCell(0, c);
+    for (int r = fixedRows; r < model_.Rows(); ++r) {
+        ShowRowHeader(r - fixedRows);
+        for (int c = fixedCols; c < model_.Cols(); ++c) {
+            if (!model_.TextMatrix(r, c).isEmpty())
+                CellChanged(r, c);
+        }
+    }
+    ShowCorner();
+    ShowColumns();
+    SelectionChanged();
+    TopRowChanged();
+}
+
+void GridAdapter::ShowHeaderCell(int row, int col)
+{
+    const int fixedRows = model_.FixedRows();
+    const int fixedCols = model_.FixedCols();
+    if (row < fixedRows && col < fixedCols) {
+        ShowCorner();
+        return;
+    }
+    if (row < fixedRows) {
+        QStringList lines;
+        for (int r = 0; r < fixedRows; ++r)
+            lines << model_.TextMatrix(r, col);
+        auto* item = new QTableWidgetItem(lines.join(QLatin1Char('\n')));
+        item->setTextAlignment(Qt::AlignCenter);
+        table_->setHorizontalHeaderItem(col - fixedCols, item);
+        return;
+    }
+    ShowRowHeader(row - fixedRows);
+}
+
+void GridAdapter::ShowRowHeader(int tableRow)
+{
+    const int fixedCols = model_.FixedCols();
+    if (fixedCols == 0)
+        return;
+    QStringList parts;
+    for (int c = 0; c < fixedCols; ++c)
+        parts << model_.TextMatrix(tableRow + model_.FixedRows(), c);
+    const QString text = parts.join(QLatin1Char(' '));
+    // Every row gets a header item, or the table would number it.
+    QTableWidgetItem* item = table_->verticalHeaderItem(tableRow);
+    if (!item) {
+        item = new QTableWidgetItem;
+        table_->setVerticalHeaderItem(tableRow, item);
+    }
+    item->setText(text);
+    item->setTextAlignment(AlignmentOf(model_.ColAlignment(0)));
+}
+
+void GridAdapter::ShowCorner()
+{
+    QStringList lines;
+    for (int r = 0; r < model_.FixedRows(); ++r) {
+        QStringList parts;
+        for (int c = 0; c < model_.FixedCols(); ++c)
+            parts << model_.TextMatrix(r, c);
+        lines << parts.join(QLatin1Char(' '));
+    }
+    corner_->setText(lines.join(QLatin1Char('\n')));
+    PlaceCorner();
+}
+
+void GridAdapter::PlaceCorner()
+{
+    const bool shown = model_.FixedRows() > 0 && model_.FixedCols() > 0;
+    corner_->setVisible(shown);
+    if (!shown)
+        return;
+    const int frame = table_->frameWidth();
+    corner_->setGeometry(frame, frame, table_->verticalHeader()->width(), table_->horizontalHeader()->height());
+    corner_->raise();
+}
+
+void GridAdapter::ShowColumns()
+{
+    const int fixedCols = model_.FixedCols();
+    int fixedWidth = 0;
+    for (int c = 0; c < fixedCols; ++c)
+        fixedWidth += toPixels_(model_.ColWidth(c));
+    if (fixedCols > 0)
+        table_->verticalHeader()->setFixedWidth(fixedWidth);
+    for (int c = fixedCols; c < model_.Cols(); ++c) {
+        table_->setColumnWidth(c - fixedCols, toPixels_(model_.ColWidth(c)));
+        const Qt::Alignment align = AlignmentOf(model_.ColAlignment(c));
+        for (int r = 0; r < table_->rowCount(); ++r) {
+            if (QTableWidgetItem* item = table_->item(r, c - fixedCols))
+                item->setTextAlignment(align);
+        }
+    }
+    for (int r = 0; r < table_->rowCount() && fixedCols > 0; ++r) {
+        if (QTableWidgetItem* item = table_->verticalHeaderItem(r))
+            item->setTextAlignment(AlignmentOf(model_.ColAlignment(0)));
+    }
+    PlaceCorner();
+    ReportView();
+}
+
+void GridAdapter::CellChanged(int row, int col)
+{
+    if (!table_)
+        return;
+    if (row < model_.FixedRows() || col < model_.FixedCols()) {
+        ShowHeaderCell(row, col);
+        return;
+    }
+    const int r = row - model_.FixedRows();
+    const int c = col - model_.FixedCols();
+    const QString text = model_.TextMatrix(row, col);
+    QTableWidgetItem* item = table_->item(r, c);
+    if (!item) {
+        if (text.isEmpty())
+            return;
+        item = new QTableWidgetItem;
+        item->setTextAlignment(AlignmentOf(model_.ColAlignment(col)));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        table_->setItem(r, c, item);
+    }
+    item->setText(text);
+}
+
+void GridAdapter::RowsInserted(int at, int count)
+{
+    if (!table_)
+        return;
+    for (int i = 0; i < count; ++i) {
+        const int r = at - model_.FixedRows() + i;
+        table_->insertRow(r);
+        ShowRowHeader(r);
+    }
+    SelectionChanged();
+    ReportView();
+}
+
+void GridAdapter::RowsRemoved(int at, int count)
+{
+    if (!table_)
+        return;
+    for (int i = 0; i < count; ++i)
+        table_->removeRow(at - model_.FixedRows());
+    SelectionChanged();
+    ReportView();
+}
+
+void GridAdapter::Reset()
+{
+    ShowAll();
+}
+
+void GridAdapter::ColumnsChanged()
+{
+    if (!table_)
+        return;
+    ShowColumns();
+}
+
+void GridAdapter::SelectionChanged()
+{
+    if (!table_ || table_->rowCount() == 0 || table_->columnCount() == 0)
+        return;
+    const int fr = model_.FixedRows();
+    const int fc = model_.FixedCols();
+    QAbstractItemModel* m = table_->model();
+    const QItemSelection range(m->index(model_.SelectionTop() - fr, model_.SelectionLeft() - fc),
+                               m->index(model_.SelectionBottom() - fr, model_.SelectionRight() - fc));
+    QItemSelectionModel* selection = table_->selectionModel();
+    selection->setCurrentIndex(m->index(model_.Row() - fr, model_.Col() - fc), QItemSelectionModel::NoUpdate);
+    selection->select(range, QItemSelectionModel::ClearAndSelect);
+}
+
+void GridAdapter::TopRowChanged()
+{
+    if (!table_)
+        return;
+    table_->verticalScrollBar()->setValue(model_.TopRow() - model_.FixedRows());
+    ReportView();
+}
+
+void GridAdapter::ReportView()
+{
+    if (!table_)
+        return;
+    const int rows = table_->rowCount();
+    const int top = qMax(0, table_->rowAt(0));
+    int bottom = table_->rowAt(qMax(0, table_->viewport()->height() - 1));
+    if (bottom < 0)
+        bottom = rows - 1;
+    model_.ViewShows(top + model_.FixedRows(), rows == 0 ? 0 : bottom - top + 1);
+}
+
+bool GridAdapter::CellAt(int y, int x, int* row, int* col) const
+{
+    const int r = table_->rowAt(y);
+    const int c = table_->columnAt(x);
+    if (r < 0 || c < 0)
+        return false;
+    *row = r + model_.FixedRows();
+    *col = c + model_.FixedCols();
+    return true;
+}
+
+void GridAdapter::MakeVisible(int row, int col)
+{
+    const int r = row - model_.FixedRows();
+    const int c = col - model_.FixedCols();
+    if (r < 0 || c < 0)
+        return;
+    table_->scrollTo(table_->model()->index(r, c));
+    ReportView();
+}
+
+bool GridAdapter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!table_)
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (watched == table_)
+            return TableKey(static_cast<QKeyEvent*>(event));
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (watched == table_->viewport())
+            return CellMouse(mouse);
+        if (watched == table_->verticalHeader()->viewport())
+            return RowHeaderMouse(mouse);
+        if (watched == table_->horizontalHeader()->viewport())
+            return ColumnHeaderMouse(mouse);
+        break;
+    }
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::LayoutRequest:
+        if (watched == table_ || watched == table_->viewport()) {
+            PlaceCorner();
+            ReportView();
+        }
+        break;
+    default: break;
+    }
+    return false;
+}
+
+bool GridAdapter::TableKey(QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        return false;  // the focus moves on
+    if (KeyDown && KeyDown(key->key(), key->modifiers()))
+        return true;
+    if (IsNavigationKey(key->key()))
+        return Navigate(key);
+    if (!KeyPress)
+        return true;
+    for (QChar c : key->text()) {
+        const char16_t u = c.unicode();
+        if (u == 8 || u == 13 || u == 27 || c.isPrint())
+            KeyPress(u);
+    }
+    return true;
+}
+
+bool GridAdapter::Navigate(QKeyEvent* key)
+{
+    const bool extend = key->modifiers() & Qt::ShiftModifier;
+    const bool far = key->modifiers() & Qt::ControlModifier;
+    int row = extend ? model_.RowSel() : model_.Row();
+    int col = extend ? model_.ColSel() : model_.Col();
+    const int page = qMax(1, model_.VisibleRows() == GridModel::kAllRows ? 1 : model_.VisibleRows() - 1);
+    switch (key->key()) {
+    case Qt::Key_Up: --row; break;
+    case Qt::Key_Down: ++row; break;
+    case Qt::Key_Left: --col; break;
+    case Qt::Key_Right: ++col; break;
+    case Qt::Key_PageUp: row -= page; break;
+    case Qt::Key_PageDown: row += page; break;
+    case Qt::Key_Home:
+        col = model_.FixedCols();
+        if (far)
+            row = model_.FixedRows();
+        break;
+    case Qt::Key_End:
+        col = model_.Cols() - 1;
+        if (far)
+            row = model_.Rows() - 1;
+        break;
+    default: return true;
+    }
+    row = qBound(model_.FixedRows(), row, model_.Rows() - 1);
+    col = qBound(model_.FixedCols(), col, model_.Cols() - 1);
+    if (extend)
+        model_.SetSelectionEnd(row, col);
+    else
+        model_.SetCurrent(row, col);
+    MakeVisible(extend ? model_.RowSel() : model_.Row(), extend ? model_.ColSel() : model_.Col());
+    return true;
+}
+
+bool GridAdapter::CellMouse(QMouseEvent* mouse)
+{
+    const QPoint pos = mouse->position().toPoint();
+    int row = 0, col = 0;
+    switch (mouse->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        table_->setFocus(Qt::MouseFocusReason);
+        if (mouse->button() != Qt::LeftButton || !CellAt(pos.y(), pos.x(), &row, &col))
+            return true;
+        if (mouse->modifiers() & Qt::ShiftModifier)
+            model_.SetSelectionEnd(row, col);
+        else
+            model_.SetCurrent(row, col);
+        drag_ = Drag::Cells;
+        return true;
+    case QEvent::MouseMove:
+        if (drag_ == Drag::Cells && CellAt(qBound(0, pos.y(), table_->viewport()->height() - 1),
+                                            qBound(0, pos.x(), table_->viewport()->width() - 1), &row, &col))
+            model_.SetSelectionEnd(row, col);
+        return true;
+    case QEvent::MouseButtonRelease:
+        drag_ = Drag::None;
+        if (MouseUp)
+            MouseUp(mouse->button());
+        if (mouse->button() == Qt::LeftButton && Click)
+            Click();
+        return true;
+    default: return true;
+    }
+}
+
+bool GridAdapter::RowHeaderMouse(QMouseEvent* mouse)
+{
+    const int section = table_->verticalHeader()->logicalIndexAt(mouse->position().toPoint());
+    const int row = section < 0 ? -1 : section + model_.FixedRows();
+    const int last = model_.Cols() - 1;
+    switch (mouse->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        table_->setFocus(Qt::MouseFocusReason);
+        if (mouse->button() != Qt::LeftButton || row < 0)
+            return true;
+        if (!(mouse->modifiers() & Qt::ShiftModifier))
+            model_.SetCurrent(row, model_.FixedCols());
+        model_.SetSelectionEnd(row, last);
+        drag_ = Drag::Rows;
+        return true;
+    case QEvent::MouseMove:
+        if (drag_ == Drag::Rows && row >= 0)
+            model_.SetSelectionEnd(row, last);
+        return true;
+    case QEvent::MouseButtonRelease:
+        drag_ = Drag::None;
+        if (MouseUp)
+            MouseUp(mouse->button());
+        if (mouse->button() == Qt::LeftButton && Click)
+            Click();
+        return true;
+    default: return true;
+    }
+}
+
+bool GridAdapter::ColumnHeaderMouse(QMouseEvent* mouse)
+{
+    const int section = table_->horizontalHeader()->logicalIndexAt(mouse->position().toPoint());
+    const int col = section < 0 ? -1 : section + model_.FixedCols();
+    const int last = model_.Rows() - 1;
+    switch (mouse->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        table_->setFocus(Qt::MouseFocusReason);
+        if (mouse->button() != Qt::LeftButton || col < 0)
+            return true;
+        if (!(mouse->modifiers() & Qt::ShiftModifier))
+            model_.SetCurrent(model_.FixedRows(), col);
+        model_.SetSelectionEnd(last, col);
+        drag_ = Drag::Columns;
+        return true;
+    case QEvent::MouseMove:
+        if (drag_ == Drag::Columns && col >= 0)
+            model_.SetSelectionEnd(last, col);
+        return true;
+    case QEvent::MouseButtonRelease:
+        drag_ = Drag::None;
+        if (MouseUp)
+            MouseUp(mouse->button());
+        if (mouse->button() == Qt::LeftButton && Click)
+            Click();
+        return true;
+    default: return true;
+    }
+}

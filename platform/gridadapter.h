@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/gridobserver.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTableWidget>
+
+#include <functional>
+
+class GridModel;
+class QKeyEvent;
+class QLabel;
+class QMouseEvent;
+
+// Shows a grid model in a QTableWidget and turns the user's input into the model's moves. The
+// fixed rows become the column headers (one line each), the fixed column the row headers, and
+// the cells they share the corner. The table never edits, selects or moves by itself: clicks,
+// drags and the cursor keys move the model's cursor and selection (so the cell events fire), and
+// typed keys reach only the window's handlers. The model outlives the adapter, which goes with
+// its table.
+class GridAdapter : public QObject, public GridObserver {
+    Q_OBJECT
+public:
+    // `twipsToPixels` turns the model's column widths into the screen's; by default through the
+    // table's logical resolution.
+    GridAdapter(GridModel& model, QTableWidget* table, std::function<int(int)> twipsToPixels = {});
+    ~GridAdapter() override;
+
+    // The window's handlers; any may stay empty.
+    // Every key stroke first; true means the stroke types nothing (and moves nothing).
+    std::function<bool(int key, Qt::KeyboardModifiers modifiers)> KeyDown;
+    // A typed character: printable text, Enter (13), Esc (27) or Backspace (8).
+    std::function<void(int ascii)> KeyPress;
+    std::function<void(Qt::MouseButton button)> MouseUp;
+    std::function<void()> Click;  // after MouseUp of the left button
+
+    QTableWidget* Table() const { return table_; }
+
+    // GridObserver
+    void CellChanged(int row, int col) override;
+    void RowsInserted(int at, int count) override;
+    void RowsRemoved(int at, int count) override;
+    void Reset() override;
+    void ColumnsChanged() override;
+    void SelectionChanged() override;
+    void TopRowChanged() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowAll();
+    void ShowHeaderCell(int row, int col);
+    void ShowRowHeader(int tableRow);
+    void ShowColumns();
+    void ShowCorner();
+    void PlaceCorner();
+    void ReportView();
+    bool CellAt(int y, int x, int* row, int* col) const;
+    bool TableKey(QKeyEvent* key);
+    bool Navigate(QKeyEvent* key);
+    bool CellMouse(QMouseEvent* mouse);
+    bool RowHeaderMouse(QMouseEvent* mouse);
+    bool ColumnHeaderMouse(QMouseEvent* mouse);
+    void MakeVisible(int row, int col);
+
+    GridModel& model_;
+    QPointer<QTableWidget> table_;
+    QLabel* corner_ = nullptr;
+    std::function<int(int)> toPixels_;
+    enum class Drag { None, Cells, Rows, Columns } drag_ = Drag::None;
+};

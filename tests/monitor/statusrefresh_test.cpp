@@ -1,0 +1,198 @@
+// The status table against the simulated board: the live pass and the values typed into the grid.
+#include "link/utilities.h"
+#include "tests/monitor/statustablefixture.h"
+#include "tests/support/simlinkfixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class StatusOnline : public SimLinkTest {
+protected:
+    void SetUp() override
+    {
+        SimLinkTest::SetUp();
+        table.refresh.UpdateCommMode = [this] {
+            ++commModeUpdates;
+            Utilities::UpdateCommMode(link, port, nullptr);
+        };
+    }
+
+    // Bytes of the board's reads of single bytes: address high, address low.
+    static Bytes ReadsOf(std::initializer_list<int> addresses)
+    {
+        Bytes bytes;
+        for (int a : addresses) {
+            bytes.push_back(static_cast<std::uint8_t>(a / 256));
+            bytes.push_back(static_cast<std::uint8_t>(a % 256));
+        }
+        return bytes;
+    }
+    static Bytes ReadMode(const Bytes& rest)
+    {
+        Bytes bytes{0xFF, 1};
+        bytes.insert(bytes.end(), rest.begin(), rest.end());
+        return bytes;
+    }
+
+    StatusTable table{link, boxes};
+    int commModeUpdates = 0;
+};
+
+TEST_F(StatusOnline, ValuesAreShownInDecimalHexAndBinary)
+{
+    sim.Poke(100, 200);
+    sim.Poke(2, 0x34);
+    sim.Poke(3, 0x12);
+    sim.Poke(101, 0x08);
+    sim.Poke(500, 0x10);
+    sim.Poke(501, 0x27);
+    sim.Poke(502, 0x01);
+    sim.Poke(33, 0x04);
+    sim.Poke(256, 7);
+    sim.Poke(16, 9);
+    sim.Poke(49, 0xA5);
+    table.flags.mBoardCode = 49;
+    const struct {
+        const char* address;
+        QStringList values;
+    } rows[] = {
+        {"B100", {"200", "C8", "", "11001000"}},
+        {"W2", {"4660", "1234", "00010010", "00110100"}},
+        {"B101.3", {"1", "1", "", "1"}},
+        {"B101.2", {"0", "0", "", "0"}},
+        {"D500", {"20000", "4E20", "01001110", "00100000"}},
+        {"F10", {"1", "1", "", "1"}},
+        {"100H", {"7", "7", "", "00000111"}},
+        {"10H", {"9", "9", "", "00001001"}},
+        {"X30", {"165", "A5", "", "10100101"}},
+    };
+    for (int i = 0; i < static_cast<int>(std::size(rows)); ++i)
+        table.grid.SetTextMatrix(2 + i, 1, QString::fromLatin1(rows[i].address));
+    Online();
+    table.Pass();
+    for (int i = 0; i < static_cast<int>(std::size(rows)); ++i)
+        EXPECT_EQ(table.Values(2 + i), rows[i].values) << rows[i].address;
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(StatusOnline, OnlyTheVisibleRowsAreReadTopDownOneRowAStep)
+{
+    for (int i = 0; i < 10; ++i)
+        table.grid.SetTextMatrix(2 + i, 1, QStringLiteral("B%1").arg(100 + i));
+    table.grid.ViewShows(4, 3);  // rows 4 to 6
+    Online();
+    EXPECT_EQ(table.refresh.Step(), PollingLoop::Next::Now);
+    EXPECT_EQ(HostBytes(), ReadMode(ReadsOf({102})));
+    table.Pass();
+    EXPECT_EQ(HostBytes(), ReadMode(ReadsOf({102, 103, 104})));
+    EXPECT_EQ(table.Cell(3, 2), QString());
+    EXPECT_EQ(table.Cell(7, 2), QString());
+
+    sim.ClearLog();
+    table.grid.ViewShows(9, 3);  // scrolled: rows 9 to 11
+    table.Pass();
+    EXPECT_EQ(HostBytes(), ReadsOf({107, 108, 109}));
+}
+
+TEST_F(StatusOnline, ThePassSkipsTheRowBeingTypedIntoAndStopsWhenRowsMove)
+{
+    for (int i = 0; i < 4; ++i)
+        table.grid.SetTextMatrix(2 + i, 1, QStringLiteral("B%1").arg(100 + i));
+    Online();
+    table.grid.SetCurrent(3, 2);
+    table.Type(QStringLiteral("12"));
+    table.Pass();
+    EXPECT_EQ(table.Cell(3, 2), QStringLiteral("12"));
+    EXPECT_EQ(HostBytes(), ReadMode(ReadsOf({100, 102, 103})));
+
+    sim.ClearLog();
+    table.refresh.Step();               // reads row 2
+    table.flags.mAbortPass = true;      // rows were inserted meanwhile
+    EXPECT_EQ(table.refresh.Step(), PollingLoop::Next::Now);  // the pass ends; it had read
+    EXPECT_FALSE(table.refresh.InOnlinePass());
+    EXPECT_FALSE(table.flags.mAbortPass);
+    EXPECT_EQ(HostBytes(), ReadsOf({100}));
+}
+
+TEST_F(StatusOnline, NamesTheBoardDoesNotHaveAreNeitherReadNorWritten)
+{
+    table.flags.mBoardCode = 49;
+    table.SetAddresses(2, {"A0", "X10", "Y10.3", "W10.3", "x30"});
+    sim.Poke(49, 3);
+    Online();
+    table.Pass();
+    for (int r = 2; r <= 5; ++r)
+        EXPECT_EQ(table.Values(r), (QStringList{"N/A", "N/A", "N/A", "N/A"})) << r;
+    EXPECT_EQ(table.Values(6), (QStringList{"3", "3", "", "00000011"}));
+    EXPECT_EQ(HostBytes(), ReadMode(ReadsOf({49})));
+
+    sim.ClearLog();
+    for (int r = 2; r <= 5; ++r)
+        table.Commit(r, 2, QStringLiteral("1"));
+    EXPECT_EQ(HostBytes(), Bytes{});
+    EXPECT_EQ(sim.Peek(10), 0);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(StatusOnline, TypedValuesGoToTheBoard)
+{
+    table.flags.mBoardCode = 49;
+    table.SetAddresses(2, {"B100", "B101", "Y81", "X30", "B102.3", "2FH"});
+    Online();
+    table.Commit(2, 2, QStringLiteral("12"));
+    table.Commit(3, 3, QStringLiteral("1f"));
+    table.Commit(4, 2, QStringLiteral("77"));
+    table.Commit(5, 2, QStringLiteral("5"));
+    table.Commit(6, 2, QStringLiteral("1"));
+    table.Commit(7, 3, QStringLiteral("A"));
+    EXPECT_EQ(sim.Peek(100), 12);
+    EXPECT_EQ(sim.Peek(101), 31);
+    EXPECT_EQ(sim.Peek(58), 77);   // Y81 on board 49
+    EXPECT_EQ(sim.Peek(49), 0);    // X is never written
+    EXPECT_EQ(sim.Peek(102), 8);
+    EXPECT_EQ(sim.Peek(47), 10);
+    EXPECT_EQ(table.Cell(3, 3), QStringLiteral("1F"));  // stays until the pass reads it back
+    EXPECT_EQ(table.flags.mEditRow, 0);
+    table.Pass();
+    EXPECT_EQ(table.Values(3), (QStringList{"31", "1F", "", "00011111"}));
+}
+
+TEST_F(StatusOnline, AValueWithoutAnAddressIsRemovedAndNothingIsWrittenOffline)
+{
+    table.SetAddresses(3, {"B100"});
+    Online();
+    table.Commit(2, 2, QStringLiteral("12"));
+    EXPECT_EQ(table.Cell(2, 2), QString());
+    link.OnlineMode = false;
+    table.Commit(3, 2, QStringLiteral("12"));
+    EXPECT_EQ(table.Cell(3, 2), QStringLiteral("12"));
+    EXPECT_EQ(HostBytes(), Bytes{});
+    EXPECT_EQ(sim.Peek(100), 0);
+}
+
+TEST_F(StatusOnline, ASilentBoardCancelledTakesTheLinkOffline)
+{
+    table.SetAddresses(2, {"B100", "B101"});
+    table.grid.SetTextMatrix(2, 2, QStringLiteral("old"));
+    Online();
+    boardsim::Switches s;
+    s.silenceFromByte = 0;
+    SetSwitches(s);
+    boxes.Answer(BoxAnswer::Cancel);
+    EXPECT_EQ(table.refresh.Step(), PollingLoop::Next::Now);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("WARNING - Communication Error!"));
+    EXPECT_EQ(table.Cell(2, 2), QStringLiteral("old"));
+    EXPECT_FALSE(table.refresh.InOnlinePass());
+    EXPECT_EQ(commModeUpdates, 0);
+
+    table.refresh.Step();
+    EXPECT_EQ(commModeUpdates, 1);
+    EXPECT_FALSE(link.OnlineMode);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+}
+
+}  // namespace
