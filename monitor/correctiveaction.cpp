@@ -2,7 +2,7 @@
 
 namespace {
 
-const QString kQuote = QStringLiteral("\"");
+constexpr QChar kQuote = QLatin1Char('"');
 
 // Fault code ranges of the boards.
 constexpr qint64 kLastCoCpuFault = 63;

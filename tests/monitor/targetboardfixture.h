@@ -32,8 +32,11 @@ protected:
     {
         OpenFor(project);
         monitor.Start();
-        port.ClearWritten();
+        ClearOperations();
     }
+
+    // Later operations only; the bytes before still tell the link's mode.
+    void ClearOperations() { operationsSeen_ = BoardOperations::From(port.Written()).size(); }
 
     // Steps until `done` holds; false when it never did.
     bool StepUntil(const std::function<bool()>& done, int maxSteps = 400)
@@ -47,8 +50,11 @@ protected:
         return StepUntil([&] { return Operations().size() >= count; });
     }
 
-    QStringList Operations() const { return BoardOperations::From(port.Written()); }
+    QStringList Operations() const { return BoardOperations::From(port.Written()).mid(operationsSeen_); }
     const TargetBoardView& View() const { return monitor.View(); }
 
     TargetBoardMonitor monitor{{link, port, nullptr, nullptr, clock, boxes, install.Folder()}};
+
+private:
+    qsizetype operationsSeen_ = 0;
 };
