@@ -1,6 +1,19 @@
 #include "shell/routes.h"
 
+#include "monitor/frmtargetboard.h"
 #include "shell/appcontext.h"
+
+#include <QMdiArea>
+
+namespace {
+
+// Dialogs of the routes belong to the main window, when there is one.
+QWidget* DialogParent(const AppContext& ctx)
+{
+    return ctx.mainWindow && ctx.mainWindow->MdiArea() ? ctx.mainWindow->MdiArea()->window() : nullptr;
+}
+
+}  // namespace
 
 Routes::Routes(AppContext& context) : ctx_(context)
 {
@@ -11,4 +24,16 @@ void Routes::RegisterJobs()
     if (!ctx_.waitDisplay)
         return;
     // The windows' jobs go here, each under its mode.
+}
+
+bool Routes::TargetBoardVisible() const
+{
+    return targetBoard_ && targetBoard_->isVisible();
+}
+
+frmTargetBoard* Routes::TargetBoard()
+{
+    if (!targetBoard_)
+        targetBoard_ = new frmTargetBoard(ctx_, DialogParent(ctx_));
+    return targetBoard_;
 }
