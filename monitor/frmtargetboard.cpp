@@ -94,6 +94,9 @@ frmTargetBoard::frmTargetBoard(AppContext& context, QWidget* parent)
     for (const char* tab : kTabs)
         tabTargetBoard_->addTab(QString::fromLatin1(tab));
     tabTargetBoard_->setFocusPolicy(Qt::StrongFocus);
+    // Every tab in view: the window is as wide as the strip.
+    tabTargetBoard_->setUsesScrollButtons(false);
+    tabTargetBoard_->setExpanding(false);
     BuildPages();
 
     cmdOk_ = new QPushButton(QStringLiteral("&Ok"), this);
@@ -172,6 +175,13 @@ void frmTargetBoard::BuildPages()
     }
     comm->setColumnStretch(1, 1);
     cmdResetFaults_ = new QPushButton(QStringLiteral("&Reset Faults"), this);
+    // The two groups' boxes line up.
+    int captionWidth = 0;
+    for (int i : {0, 1, 3, 4, 5})
+        captionWidth = qMax(captionWidth, lblTargetBoard_[i]->fontMetrics().horizontalAdvance(
+                                              QStringLiteral("Current Comm Error: Code = 00H")));
+    faults->setColumnMinimumWidth(0, captionWidth);
+    comm->setColumnMinimumWidth(0, captionWidth);
     auto* page0 = new QVBoxLayout(fraTargetBoard_[0]);
     page0->addWidget(fraDescription_[0]);
     page0->addWidget(fraDescription_[1]);
