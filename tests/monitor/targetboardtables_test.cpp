@@ -73,6 +73,7 @@ TEST_F(TargetBoardTest, IdentityOnDiskFromTheRevisionFile)
         {"empty", QByteArray(""), true, "-", "0", "0", false},
         {"exactly the digits", "FFFF", true, "", "255", "255", true},
         {"not MarkHex", "NAMEzz!!", true, "NAME", "0", "0", true},
+        {"binary", QByteArray("\x01\xFE\x7FNAME0102", 11), true, "\xFE" "NAME", "2", "1", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
