@@ -2,8 +2,21 @@
 
 #include "link/datatransfer.h"
 #include "link/frmwaitdisplay.h"
+#include "monitor/frmtargetboard.h"
 #include "pls/plsjobs.h"
 #include "shell/appcontext.h"
+
+#include <QMdiArea>
+
+namespace {
+
+// Dialogs of the routes belong to the main window, when there is one.
+QWidget* DialogParent(const AppContext& ctx)
+{
+    return ctx.mainWindow && ctx.mainWindow->MdiArea() ? ctx.mainWindow->MdiArea()->window() : nullptr;
+}
+
+}  // namespace
 
 Routes::Routes(AppContext& context) : ctx_(context)
 {
@@ -17,4 +30,16 @@ void Routes::RegisterJobs()
     DataTransfer::Register(*ctx_.waitDisplay, ctx_.gRSComm, ctx_.boxes, ctx_.transfer);
     RegisterPLSJobs(*ctx_.waitDisplay, {ctx_.gRSComm, ctx_.boxes, ctx_.gPLS, ctx_.gPLSSaved, ctx_.gTargetboardIndex,
                                         ctx_.gCurrentKpfFile, ctx_.plsJobComplete, [this] { return TimingVisible(); }});
+}
+
+bool Routes::TargetBoardVisible() const
+{
+    return targetBoard_ && targetBoard_->isVisible();
+}
+
+frmTargetBoard* Routes::TargetBoard()
+{
+    if (!targetBoard_)
+        targetBoard_ = new frmTargetBoard(ctx_, DialogParent(ctx_));
+    return targetBoard_;
 }

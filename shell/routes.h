@@ -2,7 +2,10 @@
 
 #include "shell/commandroutes.h"
 
+#include <QPointer>
+
 class AppContext;
+class frmTargetBoard;
 
 // The program's wiring table: it makes each window once, when a route first needs it, gives the
 // progress window the jobs of those windows, and forwards each route to the window that owns it.
@@ -15,6 +18,11 @@ public:
     // Once the main window has made the progress window (context.waitDisplay).
     void RegisterJobs();
 
+    bool TargetBoardVisible() const override;
+    // The target-board window, made on first use.
+    frmTargetBoard* TargetBoard();
+
 private:
     AppContext& ctx_;
+    QPointer<frmTargetBoard> targetBoard_;
 };

@@ -1,0 +1,153 @@
+// One on-line period of the target-board window against the simulated board with the wire time
+// of 9600 baud: the status and identity read, then rounds of the set-up registers. How close it
+// comes to the wire, and how little CPU it burns while it waits on the board.
+#include "bench/benchtime.h"
+#include "link/rscomm.h"
+#include "monitor/targetboardmonitor.h"
+#include "platform/installfolder.h"
+#include "platform/messageboxes.h"
+#include "platform/qtserialport.h"
+#include "platform/steadyclock.h"
+#include "tools/boardsim/boardsim.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSerialPort>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kPort = 1;
+constexpr int kBaud = 9600;
+constexpr double kBitsPerByte = 10.0;
+
+// No box is expected; one that comes is reported and answered Cancel.
+class ReportedBoxes : public MessageBoxes {
+public:
+    BoxAnswer Show(const QString& title, const QString& text, BoxIcon, BoxButtons) override
+    {
+        std::fprintf(stderr, "box: %s / %s\n", qPrintable(title), qPrintable(text));
+        return BoxAnswer::Cancel;
+    }
+};
+
+struct Figures {
+    double wall;
+    double cpu;
+};
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(bytes);
+}
+
+// The floor: one byte out, one byte back, with nothing of the link in between.
+Figures BareLoop(const QString& device, int exchanges)
+{
+    QSerialPort port(device);
+    port.open(QIODevice::ReadWrite);
+    port.setBaudRate(kBaud);
+    const double w0 = WallSeconds(), c0 = ThreadCpuSeconds();
+    for (char b : {char(0xFF), char(1)}) {
+        port.write(&b, 1);
+        port.flush();
+        port.waitForReadyRead(1000);
+        port.readAll();
+    }
+    for (int i = 0; i < exchanges; ++i) {
+        const char b = static_cast<char>(i % 2 == 0 ? 0 : 100);
+        port.write(&b, 1);
+        port.flush();
+        while (port.bytesAvailable() < 1 && port.waitForReadyRead(1000)) {
+        }
+        port.read(1);
+    }
+    return {WallSeconds() - w0, ThreadCpuSeconds() - c0};
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 30;
+    QTextStream out(stdout);
+
+    QTemporaryDir dir;
+    const InstallFolder folder(dir.path());
+    WriteFile(folder.Path(QStringLiteral("support/RSPort.cfg")), QStringLiteral("%1,%2\r\n").arg(kPort).arg(kBaud).toLatin1());
+    WriteFile(folder.Path(QStringLiteral("support/FaultErrCodes.txt")), "00,No Fault\r\n");
+    WriteFile(folder.Path(QStringLiteral("p/Press.kpf")), "A\r\n");
+    WriteFile(folder.Path(QStringLiteral("p/Press.rev")), "PRESS0102\r\n");
+    boardsim::BoardSim sim;
+    std::string error;
+    if (!sim.Start(&error) || !sim.MakeLink(folder.Path(QStringLiteral("support/COM1")).toStdString(), &error)) {
+        std::fprintf(stderr, "simulated board: %s\n", error.c_str());
+        return 1;
+    }
+    boardsim::Switches s;
+    s.baud = kBaud;
+    sim.SetSwitches(s);
+
+    SteadyClock clock;
+    ReportedBoxes boxes;
+    QtSerialPort port(folder);
+    RSComm link(clock, boxes, folder);
+    TargetBoardMonitor monitor({link, port, nullptr, nullptr, clock, boxes, folder});
+    if (!monitor.Open(folder.Path(QStringLiteral("p/Press.kpf"))).ok) {
+        std::fprintf(stderr, "the program could not be opened\n");
+        return 1;
+    }
+    monitor.Start();
+    if (!link.OnlineMode) {
+        std::fprintf(stderr, "the link did not come on-line\n");
+        return 1;
+    }
+    sim.ClearLog();
+
+    // The status and identity read, then `rounds` rounds of the eight set-up registers.
+    const double w0 = WallSeconds(), c0 = ThreadCpuSeconds();
+    int reads = 0;
+    while (!monitor.State().mStatusRead)
+        monitor.Step();
+    const size_t firstPassBytes = sim.Log().size();
+    for (int i = 0; i < rounds * 8; ++i)
+        reads += monitor.Step() ? 1 : 0;
+    const Figures f{WallSeconds() - w0, ThreadCpuSeconds() - c0};
+
+    const std::vector<boardsim::LogEntry> log = sim.Log();
+    size_t hostBytes = 0;
+    for (const boardsim::LogEntry& e : log)
+        hostBytes += e.fromHost ? 1 : 0;
+    const double wire = log.size() * kBitsPerByte / kBaud;
+    out << QStringLiteral("One on-line period at %1 baud: status and identity read (%2 bytes on the wire), then %3 "
+                          "rounds of the set-up registers (%4 steps)\n")
+               .arg(kBaud)
+               .arg(firstPassBytes)
+               .arg(rounds)
+               .arg(reads);
+    out << QStringLiteral("  measured %1 s, wire %2 s for %3 bytes: %4 times the wire time (target at most 1.10)\n")
+               .arg(f.wall, 0, 'f', 3)
+               .arg(wire, 0, 'f', 3)
+               .arg(log.size())
+               .arg(f.wall / wire, 0, 'f', 3);
+    out << QStringLiteral("  CPU while waiting on the board: %1% of one core (target under 10%)\n")
+               .arg(f.cpu / f.wall * 100, 0, 'f', 1);
+    out.flush();
+    link.OnlineMode = false;
+    link.CloseRSComm();
+
+    // The same number of exchanges without the link: what the pty and the simulated board cost alone.
+    const Figures bare = BareLoop(QString::fromStdString(sim.DevicePath()), static_cast<int>(hostBytes));
+    const double bareWire = hostBytes * 2 * kBitsPerByte / kBaud;
+    out << QStringLiteral("  bare loop on the same wire: %1 times the wire time\n").arg(bare.wall / bareWire, 0, 'f', 3);
+    sim.Stop();
+    return 0;
+}
