@@ -15,6 +15,9 @@ public:
     // Once the main window has made the progress window (context.waitDisplay).
     void RegisterJobs();
 
+    // Variable documentation viewer.
+    void InitializeVar(const QString& TavlinFilePath) override;
+
 private:
     AppContext& ctx_;
 };
