@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/twips.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPen>
@@ -15,7 +17,7 @@ enum class PenStyle { Solid, Dotted };
 // top left corner at the text position (CurrentX, CurrentY).
 class DrawingSurface {
 public:
-    static constexpr double kTwipsPerInch = 1440.0;
+    static constexpr double kTwipsPerInch = Twips::kPerInch;
 
     virtual ~DrawingSurface() = default;
 

@@ -76,6 +76,13 @@ TEST(DocListingTest, BadLinesStopTheRead)
     EXPECT_EQ(Listed(flags), QStringList{"F0991|BIT9|"});
 }
 
+TEST(DocListingTest, BytesFromFilesAreKeptAsLatin1WithoutControls)
+{
+    DocListing listing;
+    ASSERT_FALSE(listing.Read(QByteArray("0012PU\0MP\xE9\r\n0013\x01\x02\r\n", 20), 0));
+    EXPECT_EQ(Listed(listing), QStringList{QString::fromLatin1("F0012|PUMP\xE9|")});
+}
+
 // The window over files in a folder of its own.
 class EditDocTest : public ::testing::Test {
 protected:
