@@ -2,6 +2,7 @@
 
 #include "link/datatransfer.h"
 #include "link/frmwaitdisplay.h"
+#include "monitor/frmeditdoc.h"
 #include "monitor/frmtargetboard.h"
 #include "pls/plsjobs.h"
 #include "shell/appcontext.h"
@@ -42,4 +43,11 @@ frmTargetBoard* Routes::TargetBoard()
     if (!targetBoard_)
         targetBoard_ = new frmTargetBoard(ctx_, DialogParent(ctx_));
     return targetBoard_;
+}
+
+void Routes::InitializeVar(const QString& TavlinFilePath)
+{
+    frmEditDoc viewer(ctx_.boxes, DialogParent(ctx_));
+    viewer.InitializeVar(TavlinFilePath);
+    viewer.exec();
 }

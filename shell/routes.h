@@ -22,6 +22,9 @@ public:
     // The target-board window, made on first use.
     frmTargetBoard* TargetBoard();
 
+    // Variable documentation viewer.
+    void InitializeVar(const QString& TavlinFilePath) override;
+
 private:
     AppContext& ctx_;
     QPointer<frmTargetBoard> targetBoard_;

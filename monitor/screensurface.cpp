@@ -1,0 +1,125 @@
+#include "monitor/screensurface.h"
+
+#include "platform/twips.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+const QColor kBackColor = Qt::white;
+
+// The layers are painted at the screen's logical resolution, so fonts in points come out at the
+// size the text measuring reports.
+void SetScreenDpi(QImage& image)
+{
+    image.setDotsPerMeterX(qRound(Twips::ScreenDpiX() / 0.0254));
+    image.setDotsPerMeterY(qRound(Twips::ScreenDpiY() / 0.0254));
+}
+
+}  // namespace
+
+ScreenSurface::ScreenSurface(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    FitLayers();
+}
+
+QImage& ScreenSurface::Layer()
+{
+    FitLayers();
+    return autoRedraw_ ? background_ : upper_;
+}
+
+void ScreenSurface::FitLayers() const
+{
+    Fit(background_, kBackColor);
+    Fit(upper_, Qt::transparent);
+}
+
+double ScreenSurface::ScaleWidth() const
+{
+    return width() * UnitsPerInch() / Twips::ScreenDpiX();
+}
+
+double ScreenSurface::ScaleHeight() const
+{
+    return height() * UnitsPerInch() / Twips::ScreenDpiY();
+}
+
+QPointF ScreenSurface::ToPixels(double x, double y) const
+{
+    // Whole pixels, so that one-pixel lines stay one pixel wide and keep their exact colour.
+    return QPointF(std::nearbyint(x * Twips::ScreenDpiX() / UnitsPerInch()),
+                   std::nearbyint(y * Twips::ScreenDpiY() / UnitsPerInch()));
+}
+
+void ScreenSurface::Cls()
+{
+    FitLayers();
+    upper_.fill(Qt::transparent);
+    if (autoRedraw_)
+        background_.fill(kBackColor);
+    update();
+}
+
+QImage ScreenSurface::Composite() const
+{
+    FitLayers();
+    QImage shown = background_.copy();
+    QPainter painter(&shown);
+    painter.drawImage(0, 0, upper_);
+    return shown;
+}
+
+QSizeF ScreenSurface::MeasureText(const QString& text) const
+{
+    const QFontMetricsF metrics(CurrentFont(), &background_);
+    return QSizeF(metrics.horizontalAdvance(text) * UnitsPerInch() / Twips::ScreenDpiX(),
+                  metrics.lineSpacing() * UnitsPerInch() / Twips::ScreenDpiY());
+}
+
+void ScreenSurface::DrawText(double x, double y, const QString& text)
+{
+    QPainter painter(&Layer());
+    const QFont font = CurrentFont();
+    painter.setFont(font);
+    painter.setPen(PaletteColor(ForeColor));
+    const QFontMetricsF metrics(font, &Layer());
+    painter.drawText(ToPixels(x, y) + QPointF(0, metrics.ascent()), text);
+    update();
+}
+
+void ScreenSurface::DrawLine(double x1, double y1, double x2, double y2)
+{
+    QPainter painter(&Layer());
+    painter.setPen(CurrentPen());
+    painter.drawLine(ToPixels(x1, y1), ToPixels(x2, y2));
+    update();
+}
+
+void ScreenSurface::paintEvent(QPaintEvent*)
+{
+    FitLayers();
+    QPainter painter(this);
+    painter.drawImage(0, 0, background_);
+    painter.drawImage(0, 0, upper_);
+}
+
+void ScreenSurface::Fit(QImage& layer, const QColor& fill) const
+{
+    const QSize size = this->size().expandedTo(QSize(1, 1));
+    if (layer.size() == size)
+        return;
+    QImage fitted(size, QImage::Format_ARGB32_Premultiplied);
+    SetScreenDpi(fitted);
+    fitted.fill(fill);
+    if (!layer.isNull()) {
+        QPainter painter(&fitted);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, layer);
+    }
+    layer = fitted;
+}
