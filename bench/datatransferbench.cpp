@@ -134,11 +134,14 @@ int main(int argc, char** argv)
         // The same kind of exchanges without the link and the window, on the same wire.
         const int exchanges = std::min(static_cast<int>(bytes / 2), kBareSample);
         link.CloseRSComm();
-        const BenchFigures bare = BareLoop(QString::fromStdString(sim.DevicePath()), exchanges);
-        const double bareWire = (exchanges + 2) * 2.0 * kBitsPerByte / kBaud;
-        out << QStringLiteral("  bare loop on the same wire (%1 exchanges): %2 times the wire time\n")
-                   .arg(exchanges)
-                   .arg(bare.wall / bareWire, 0, 'f', 3);
+        const std::optional<BenchFigures> bare = BareLoop(sim, kBaud, exchanges);
+        const double bareWire = exchanges * 2.0 * kBitsPerByte / kBaud;
+        if (bare)
+            out << QStringLiteral("  bare loop on the same wire (%1 exchanges): %2 times the wire time\n")
+                       .arg(exchanges)
+                       .arg(bare->wall / bareWire, 0, 'f', 3);
+        else
+            out << QStringLiteral("  bare loop on the same wire: the board did not answer\n");
         out.flush();
         link.OnlineMode = true;
         link.OpenRSComm(port);

@@ -132,10 +132,13 @@ int main(int argc, char** argv)
                .arg(kChannels)
                .arg(kWindowsPerChannel)
                .arg(kBaud);
-    const BenchFigures bare = BareLoop(QString::fromStdString(sim.DevicePath()), kBareExchanges);
-    out << QStringLiteral("bare loop on the same wire (%1 exchanges): %2 times the wire time\n\n")
-               .arg(kBareExchanges)
-               .arg(bare.wall / (kBareExchanges * 2.0 * kBitsPerByte / kBaud), 0, 'f', 3);
+    const std::optional<BenchFigures> bare = BareLoop(sim, kBaud, kBareExchanges);
+    if (bare)
+        out << QStringLiteral("bare loop on the same wire (%1 exchanges): %2 times the wire time\n\n")
+                   .arg(kBareExchanges)
+                   .arg(bare->wall / (kBareExchanges * 2.0 * kBitsPerByte / kBaud), 0, 'f', 3);
+    else
+        out << QStringLiteral("bare loop on the same wire: the board did not answer\n\n");
     out.flush();
 
     SteadyClock clock;

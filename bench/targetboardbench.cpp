@@ -1,7 +1,7 @@
 // One on-line period of the target-board window against the simulated board with the wire time
 // of 9600 baud: the status and identity read, then rounds of the set-up registers. How close it
 // comes to the wire, and how little CPU it burns while it waits on the board.
-#include "bench/benchtime.h"
+#include "bench/bareloop.h"
 #include "link/rscomm.h"
 #include "monitor/targetboardmonitor.h"
 #include "platform/installfolder.h"
@@ -46,30 +46,6 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write(bytes);
-}
-
-// The floor: one byte out, one byte back, with nothing of the link in between.
-Figures BareLoop(const QString& device, int exchanges)
-{
-    QSerialPort port(device);
-    port.open(QIODevice::ReadWrite);
-    port.setBaudRate(kBaud);
-    const double w0 = WallSeconds(), c0 = ThreadCpuSeconds();
-    for (char b : {char(0xFF), char(1)}) {
-        port.write(&b, 1);
-        port.flush();
-        port.waitForReadyRead(1000);
-        port.readAll();
-    }
-    for (int i = 0; i < exchanges; ++i) {
-        const char b = static_cast<char>(i % 2 == 0 ? 0 : 100);
-        port.write(&b, 1);
-        port.flush();
-        while (port.bytesAvailable() < 1 && port.waitForReadyRead(1000)) {
-        }
-        port.read(1);
-    }
-    return {WallSeconds() - w0, ThreadCpuSeconds() - c0};
 }
 
 }  // namespace
@@ -145,9 +121,12 @@ int main(int argc, char** argv)
     link.CloseRSComm();
 
     // The same number of exchanges without the link: what the pty and the simulated board cost alone.
-    const Figures bare = BareLoop(QString::fromStdString(sim.DevicePath()), static_cast<int>(hostBytes));
+    const std::optional<BenchFigures> bare = BareLoop(sim, kBaud, static_cast<int>(hostBytes));
     const double bareWire = hostBytes * 2 * kBitsPerByte / kBaud;
-    out << QStringLiteral("  bare loop on the same wire: %1 times the wire time\n").arg(bare.wall / bareWire, 0, 'f', 3);
+    if (bare)
+        out << QStringLiteral("  bare loop on the same wire: %1 times the wire time\n").arg(bare->wall / bareWire, 0, 'f', 3);
+    else
+        out << QStringLiteral("  bare loop on the same wire: the board did not answer\n");
     sim.Stop();
     return 0;
 }

@@ -68,16 +68,26 @@ struct Run {
     double wall;
     double cpu;
     double wire;
+    double boardCpu;  // of the simulated board's thread
+    int hostBytes;
 };
 
 template <typename Transfer>
 Run Measure(boardsim::BoardSim& sim, Transfer transfer)
 {
     sim.ClearLog();
-    const double w0 = WallSeconds(), c0 = ThreadCpuSeconds();
+    const double w0 = WallSeconds(), c0 = ThreadCpuSeconds(), b0 = sim.CpuSeconds();
     transfer();
-    const double wall = WallSeconds() - w0, cpu = ThreadCpuSeconds() - c0;
-    return {wall, cpu, static_cast<double>(sim.Log().size()) * kBitsPerByte / kBaud};
+    const double wall = WallSeconds() - w0, cpu = ThreadCpuSeconds() - c0, boardCpu = sim.CpuSeconds() - b0;
+    return {wall, cpu, static_cast<double>(sim.Log().size()) * kBitsPerByte / kBaud, boardCpu,
+            static_cast<int>(sim.HostBytes().size())};
+}
+
+QString BoardCpu(const Run& run)
+{
+    return QStringLiteral("  board CPU: %1 us per host byte, %2% of one core\n")
+        .arg(run.boardCpu / run.hostBytes * 1e6, 0, 'f', 1)
+        .arg(run.boardCpu / run.wall * 100, 0, 'f', 1);
 }
 
 }  // namespace
@@ -139,6 +149,7 @@ int main(int argc, char** argv)
                .arg(down.wire, 0, 'f', 3)
                .arg((down.wall - pauses) / down.wire, 0, 'f', 3);
     out << QStringLiteral("  link CPU: %1% of one core\n").arg(down.cpu / down.wall * 100, 0, 'f', 1);
+    out << BoardCpu(down);
     out.flush();
 
     link.UploadFile(copy);
@@ -153,6 +164,7 @@ int main(int argc, char** argv)
                .arg(up.wire, 0, 'f', 3)
                .arg(up.wall / up.wire, 0, 'f', 3);
     out << QStringLiteral("  link CPU: %1% of one core\n").arg(up.cpu / up.wall * 100, 0, 'f', 1);
+    out << BoardCpu(up);
 
     out << QStringLiteral("  uploaded code file: %1 bytes\n").arg(QFile(folder.Path(QStringLiteral("prog/Copy.hex"))).size());
     out.flush();

@@ -101,15 +101,22 @@ void RSComm::OpenRSComm(SerialPort& CommObj)
 
 void RSComm::CloseRSComm()
 {
-    const Operation op(*this);
-    if (op.Refused())
+    if (IsBusy()) {
+        // Asked from a box or a yield of another operation: close, but send nothing into that
+        // operation's transaction. Its next exchange finds the port closed and fails.
+        if (PortOpen())
+            port_->Close();
+        PLCMode = 0;
+        OnlineMode = false;
         return;
+    }
+    const Operation op(*this);
     Close();
 }
 
 void RSComm::Close()
 {
-    if (port_ && port_->IsOpen()) {
+    if (PortOpen()) {
         if (!CommError)
             SendByte(kAttention, false, false);
         port_->Close();
@@ -118,16 +125,23 @@ void RSComm::Close()
     OnlineMode = false;
 }
 
+bool RSComm::PortOpen() const
+{
+    return port_ && port_->IsOpen();
+}
+
 RSComm::Reply RSComm::SendByte(int byte, bool noReply, bool flushFirst)
 {
     Reply reply;
     if (CommError)
         return reply;
-    if (!port_ || !port_->IsOpen()) {
+    const auto closed = [this, &reply] {
         PLCMode = 0;
         CommError = true;
         return reply;
-    }
+    };
+    if (!PortOpen())
+        return closed();
     if (flushFirst)
         port_->DiscardInput();
     port_->WriteByte(static_cast<std::uint8_t>(byte));
@@ -141,6 +155,9 @@ RSComm::Reply RSComm::SendByte(int byte, bool noReply, bool flushFirst)
     int tries = 0;
     bool resent = false;
     for (;;) {
+        // A close asked for during the box below ends the exchange.
+        if (!PortOpen())
+            return closed();
         const qint64 left = deadline - clock_.NowMs();
         if (left > 0 ? port_->WaitForByte(static_cast<int>(left)) : port_->BytesWaiting() > 0) {
             reply.value = port_->ReadByte();

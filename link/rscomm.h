@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 class Clock;
 class InstallFolder;
 class MessageBoxes;
@@ -123,6 +125,7 @@ private:
     Reply SendByte(int byte, bool noReply, bool flushFirst);
     bool SetPLCMode(int mode, int modeByte);
     void Close();
+    bool PortOpen() const;
 
     QString ReadValue(const QString& Add);
     bool WriteValue(const QString& Add, const QString& DataValue);
@@ -136,7 +139,10 @@ private:
     void SetProgramIdent(const QString& path);
     void SetProgramConfig(const QString& path);
     bool WriteRegister(int address, const QString& value);
+    // The display value of a byte register: "0" when the read fails.
     QString ReadRegister(int address);
+    // A byte of the program in the board, read up to three times; none when no read succeeded.
+    std::optional<int> ReadProgramByte(int address);
     bool SendRecord(const CodeRecord& record);
 
     QString PLSParameterText(int code);

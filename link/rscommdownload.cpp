@@ -171,7 +171,7 @@ bool RSComm::SendRecord(const CodeRecord& record)
         sum += byte;
     }
     // The board answers the whole record with its sum.
-    if (!port_ || !port_->IsOpen())
+    if (!PortOpen())
         return false;
     const qint64 deadline = clock_.NowMs() + timeouts_.checksumReplyMs;
     for (;;) {
@@ -271,7 +271,7 @@ void RSComm::DumpProgram()
                     programFiles_.code + QStringLiteral(" File Does Not Exist.") + kTwoBreaks
                         + QStringLiteral("Program Downloaded Halted"),
                     BoxIcon::Information, BoxButtons::Ok);
-        OnlineMode = true;
+        OnlineMode = PortOpen();  // a close asked for during a box stands
         return;
     }
     if (code.state == CodeFile::State::Empty) {
@@ -279,7 +279,7 @@ void RSComm::DumpProgram()
                     programFiles_.code + QStringLiteral(" File is Not Valid") + kTwoBreaks
                         + QStringLiteral("Program Downloaded Halted"),
                     BoxIcon::Warning, BoxButtons::Ok);
-        OnlineMode = true;
+        OnlineMode = PortOpen();
         return;
     }
 
@@ -373,7 +373,7 @@ void RSComm::DumpProgram()
     if (!CommError && !failed && identSent) {
         boxes_.Show(kDownloadTitle, QStringLiteral("Program Download Complete!"), BoxIcon::Information,
                     BoxButtons::Ok);
-        OnlineMode = true;
+        OnlineMode = PortOpen();
     } else {
         boxes_.Show(kDownloadTitle, QStringLiteral("Program Download Not Complete!"), BoxIcon::Critical,
                     BoxButtons::Ok);

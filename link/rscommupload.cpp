@@ -12,12 +12,15 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <optional>
+
 namespace {
 
 const QString kUploadTitle = QStringLiteral("Program Upload");
 const QString kTwoBreaks = QStringLiteral("\r\n\r\n");
 constexpr int kBoardIdentBytes = 10;  // eight characters, checksum, revision
 constexpr int kAddressDigits = 4;
+constexpr int kProgramByteReads = 3;  // a failed read is tried twice more
 
 }  // namespace
 
@@ -61,22 +64,29 @@ void RSComm::UploadProgram()
     if (programFiles_.IsEmpty())
         return;  // no project file: UploadFile has said so
 
+    const auto fail = [this] {
+        boxes_.Show(kUploadTitle,
+                    QStringLiteral("Program Upload Not Complete!") + kTwoBreaks + QStringLiteral("HEX file not created."),
+                    BoxIcon::Critical, BoxButtons::Ok);
+        OnlineMode = false;
+    };
+
     QByteArray ident;
     int checksum = 0;
     int revision = 0;
     for (int i = 0; i < kBoardIdentBytes; ++i) {
         readingIdent_ = true;
-        int value = 0;
-        if (!CommError)
-            value = ReadRegister(ProgramRegisters::kIdent + i).toInt();
+        const std::optional<int> value = ReadProgramByte(ProgramRegisters::kIdent + i);
         if (CommError)
-            return;
+            return;  // the user has seen the communication-error box
+        if (!value)
+            return fail();
         if (i < ProgramRegisters::kIdentLength)
-            ident += static_cast<char>(value);
+            ident += static_cast<char>(*value);
         else if (i == ProgramRegisters::kIdentLength)
-            checksum = value;
+            checksum = *value;
         else
-            revision = value;
+            revision = *value;
     }
     readingIdent_ = false;
     // Every file is written only once the whole upload has succeeded.
@@ -94,26 +104,13 @@ void RSComm::UploadProgram()
     boardCode_ = field.front().unicode();
     boardName_ = BoardTable::TargetboardName(boardCode_);
 
-    const auto fail = [this] {
-        boxes_.Show(kUploadTitle,
-                    QStringLiteral("Program Upload Not Complete!") + kTwoBreaks + QStringLiteral("HEX file not created."),
-                    BoxIcon::Critical, BoxButtons::Ok);
-        OnlineMode = false;
-    };
-
     if (BoardTable::SendsConfiguration(boardCode_)) {
-        QString a;
-        QString b;
-        QString c;
-        if (!CommError)
-            a = ReadRegister(ProgramRegisters::kConfigA);
-        if (!CommError)
-            b = ReadRegister(ProgramRegisters::kConfigB);
-        if (!CommError)
-            c = ReadRegister(ProgramRegisters::kConfigC);
-        if (CommError)
+        const std::optional<int> a = ReadProgramByte(ProgramRegisters::kConfigA);
+        const std::optional<int> b = a ? ReadProgramByte(ProgramRegisters::kConfigB) : std::nullopt;
+        const std::optional<int> c = b ? ReadProgramByte(ProgramRegisters::kConfigC) : std::nullopt;
+        if (!c)
             return fail();  // the configuration file would hold made-up values
-        programConfig_ = ProgramConfig::FromRegisters(a, b.toInt(), c);
+        programConfig_ = ProgramConfig::FromRegisters(QString::number(*a), *b, QString::number(*c));
         files.push_back({programFiles_.configuration,
                          ProgramFiles::ConfigurationLine(BoardTable::LCFBoardIndex(boardCode_), programConfig_)});
     }
@@ -127,10 +124,10 @@ void RSComm::UploadProgram()
         QCoreApplication::processEvents();
         QByteArray bytes(CodeFile::kUploadLineBytes, 0);
         for (int i = 0; i < CodeFile::kUploadLineBytes; ++i) {
-            // A read refused by a wrong echo gives 0, written as "00".
-            bytes[i] = static_cast<char>(ReadRegister(address + i).toInt());
-            if (CommError)
+            const std::optional<int> value = ReadProgramByte(address + i);
+            if (!value)
                 return fail();
+            bytes[i] = static_cast<char>(*value);
         }
         text += CodeFile::DataLine(address, bytes).toLatin1() + "\r\n";
     }
@@ -144,5 +141,17 @@ void RSComm::UploadProgram()
         return;
     }
     boxes_.Show(kUploadTitle, QStringLiteral("Program Upload Complete!"), BoxIcon::Information, BoxButtons::Ok);
-    OnlineMode = true;
+    OnlineMode = PortOpen();  // a close asked for during the box stands
+}
+
+std::optional<int> RSComm::ReadProgramByte(int address)
+{
+    // A wrong echo or a reply that came only after a re-sent attention byte fails a read without
+    // a communication error; the byte is then read again rather than stored as a made-up value.
+    for (int attempt = 0; attempt < kProgramByteReads && !CommError; ++attempt) {
+        const QString value = ReadValue(QStringLiteral("B%1").arg(address));
+        if (!value.isEmpty())
+            return value.toInt();
+    }
+    return std::nullopt;
 }

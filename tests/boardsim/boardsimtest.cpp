@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
+#include <limits>
 #include <unistd.h>
 
 namespace boardsim {
@@ -62,7 +62,7 @@ TEST_F(BoardSimPty, BytesSentInOneGoAreAnsweredInOrder)
     ASSERT_TRUE(host.Send({0xFF, 0x01, 0x12, 0x34, 0x12, 0x34}));
     std::vector<int> replies;
     for (int i = 0; i < 6; ++i) {
-        const auto r = host.Receive(1000);
+        const auto r = host.Receive(HostPort::kReplyMs);
         replies.push_back(r ? *r : -1);
     }
     EXPECT_EQ(replies, (std::vector<int>{0x55, 0x55, 0x12, 0xAB, 0x12, 0xAB}));
@@ -102,14 +102,13 @@ TEST_F(BoardSimPty, RestartComesBackIdleWithFreshCountersAndSameMemory)
 TEST_F(BoardSimPty, StopInterruptsAPendingReply)
 {
     Switches sw;
-    sw.replyDelayMs = 5000;
+    sw.replyDelayMs = std::numeric_limits<int>::max();  // 24 days: a Stop that waited would hang here
     board.SetSwitches(sw);
     ASSERT_TRUE(host.Send({0xFF}));
-    usleep(20'000);  // let the board take the byte and start waiting
-
-    const auto start = std::chrono::steady_clock::now();
+    while (board.HostBytes().empty())  // the board has the byte and waits to answer it
+        usleep(1000);
     board.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(board.Log().size(), 1u);  // the byte, and no reply
 }
 
 TEST(BoardSimLink, LinkFollowsTheBoardAndIsRemovedWithIt)

@@ -164,6 +164,28 @@ TEST_F(LinkTest, CloseSendsAttentionUnlessFailed)
     EXPECT_FALSE(port.IsOpen());
 }
 
+TEST_F(LinkTest, CloseDuringTheErrorBoxClosesWithoutSendingAndTheExchangeFails)
+{
+    Online();
+    board.silent = true;
+    std::size_t bytesAtClose = 0;
+    boxes.WhileShown([&] {
+        bytesAtClose = port.Written().size();
+        link.CloseRSComm();
+        EXPECT_FALSE(port.IsOpen());
+        EXPECT_FALSE(link.OnlineMode);
+    });
+    boxes.Answer(BoxAnswer::Retry);
+    EXPECT_EQ(link.RSRead(QStringLiteral("B1")), QStringLiteral("0"));
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(port.Written().size(), bytesAtClose);  // neither the close nor the retried wait sent a byte
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(link.OnlineMode);
+    EXPECT_TRUE(link.CommError);
+    EXPECT_EQ(link.CurrentMode(), 0);
+    EXPECT_FALSE(link.IsBusy());
+}
+
 TEST_F(LinkTest, OpenPingsTheBoardAndAFailedPingLeavesThePortOpen)
 {
     link.OpenRSComm(port);

@@ -12,6 +12,7 @@ namespace {
 constexpr int kProgramAddress = 0x2000;
 constexpr int kProgramBytes = 4096;
 constexpr int kWindowLast = 0x3FFF;  // board "8"
+constexpr int kIdentAddress = 61424;
 const QByteArray kRevision = "PRESS0013?01\r\n";
 // a 2, b 4, c 1: the registers take 5, 4, 5.
 const QByteArray kConfiguration = "F" + QByteArray(34, '0') + "2004" "1" "000%\r\n";
@@ -79,11 +80,13 @@ protected:
         return window;
     }
 
-    void ExpectPressUntouched() const
+    // The identity registers of the program in the board: name, checksum, revision.
+    std::vector<int> BoardIdentity() const
     {
-        EXPECT_EQ(File("Press.hex"), pressHex_);
-        EXPECT_EQ(File("Press.rev"), kRevision);
-        EXPECT_EQ(File("Press.lcf"), kConfiguration);
+        std::vector<int> ident;
+        for (int i = 0; i < 10; ++i)
+            ident.push_back(sim.Peek(kIdentAddress + i));
+        return ident;
     }
 
     CodeFileMaker maker_;
@@ -162,9 +165,13 @@ const FaultCase kDownloadFaults[] = {
 
 class DownloadFaultTest : public TransferBoardSimTest, public ::testing::WithParamInterface<FaultCase> {};
 
-TEST_P(DownloadFaultTest, HaltsAndLeavesTheFilesAlone)
+TEST_P(DownloadFaultTest, HaltsAndLeavesTheBoardsIdentityAlone)
 {
     const FaultCase& c = GetParam();
+    const QByteArray oldIdent = "OLDPROG1\x11\x22";
+    for (int i = 0; i < oldIdent.size(); ++i)
+        sim.Poke(kIdentAddress + i, static_cast<std::uint8_t>(oldIdent[i]));
+    const std::vector<int> before = BoardIdentity();
     sim.ResetCounters();
     sim.ClearLog();
     sim.SetSwitches(c.switches);
@@ -175,7 +182,8 @@ TEST_P(DownloadFaultTest, HaltsAndLeavesTheFilesAlone)
     EXPECT_FALSE(link.OnlineMode);
     EXPECT_FALSE(link.InProgramMode);
     EXPECT_FALSE(link.ValidProgram());
-    ExpectPressUntouched();
+    // The board is not told that it holds the program it did not get.
+    EXPECT_EQ(BoardIdentity(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transfer, DownloadFaultTest, ::testing::ValuesIn(kDownloadFaults),
@@ -205,5 +213,62 @@ TEST_F(TransferBoardSimTest, LostLineDuringUploadKeepsTheOldFiles)
     EXPECT_FALSE(link.InUploadMode);
     EXPECT_TRUE(link.CommError);
 }
+
+struct UploadFault {
+    const char* name;
+    long wrongEchoAt;
+    long lateAt;
+    std::uint8_t hostByte;  // what the host sent at the fault
+};
+
+void PrintTo(const UploadFault& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Host bytes of an upload into board "8": handshake 2, identity 20, configuration 6, then two a
+// byte of the window from 0x2000 on: 0x2345 has its address byte at 1702 and its data byte at 1703.
+constexpr long kAddressByteIndex = 1702;
+const UploadFault kUploadFaults[] = {
+    {"WrongEchoOnAnAddressByte", kAddressByteIndex, -1, 0x23},
+    {"LateReplyToAnAddressByte", -1, kAddressByteIndex, 0x23},
+    {"LateReplyToADataByte", -1, kAddressByteIndex + 1, 0x45},
+};
+
+class UploadFaultTest : public TransferBoardSimTest, public ::testing::WithParamInterface<UploadFault> {};
+
+TEST_P(UploadFaultTest, TheByteIsReadAgainAndTheUploadCompletesWithTheRightBytes)
+{
+    const UploadFault& c = GetParam();
+    for (int a = kProgramAddress; a <= kWindowLast; ++a)
+        sim.Poke(a, static_cast<std::uint8_t>(a * 13 + 5));
+    const QByteArray ident = "PRESS001\x3F\x01";
+    for (int i = 0; i < ident.size(); ++i)
+        sim.Poke(kIdentAddress + i, static_cast<std::uint8_t>(ident[i]));
+    for (const auto& [address, value] : {std::pair{8190, 5}, {8189, 4}, {8188, 5}})
+        sim.Poke(address, static_cast<std::uint8_t>(value));
+    sim.ResetCounters();
+    sim.ClearLog();
+    boardsim::Switches s;
+    s.wrongEchoAtByte = c.wrongEchoAt;
+    s.lateReplyAtByte = c.lateAt;
+    // Back after the first re-sent attention byte, well before the communication-error box.
+    s.lateReplyMs = SimBoard::Timeouts().firstReplyMs + SimBoard::Timeouts().laterReplyMs / 2;
+    sim.SetSwitches(s);
+    Upload("Copy.kpf");
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("Program Upload Complete!"));
+    EXPECT_EQ(sim.HostBytes().at(std::max(c.wrongEchoAt, c.lateAt)), c.hostByte);
+    EXPECT_EQ(File("Copy.rev"), kRevision);
+    EXPECT_EQ(File("Copy.lcf"), kConfiguration);
+    const std::vector<int> copy = WindowOf("Copy.hex");
+    for (std::size_t i = 0; i < copy.size(); ++i)
+        ASSERT_EQ(copy[i], sim.Peek(kProgramAddress + static_cast<int>(i))) << i;
+    EXPECT_TRUE(link.OnlineMode);
+    EXPECT_FALSE(link.CommError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfer, UploadFaultTest, ::testing::ValuesIn(kUploadFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,6 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
+
+#include <set>
 
 namespace {
 
@@ -177,16 +180,111 @@ TEST_F(UploadTest, TwoDigitBIsReadBackAsThePartsOfTheLine)
     EXPECT_EQ(shortLine.c, 0);
 }
 
-TEST_F(UploadTest, AByteWithAWrongEchoIsStoredAsZero)
+// A read that fails without a communication error: a wrong echo, or a reply that comes back only
+// after the re-sent attention byte. Board "8": identity reads from host byte 2, the configuration
+// from 22 (B8190, B8189, B8188), the code window from 28 (0x2000 at 28 and 29, 0x2001 at 30 and 31).
+// After a wrong echo on a high byte the board takes the next attention byte as the low byte, so
+// the read again sends its high byte four bytes later.
+struct RereadCase {
+    const char* name;
+    std::set<int> wrongEchoAt;
+    int lateAt;  // the reply to this host byte comes after the next host byte's; -1: none
+    bool complete;
+};
+
+void PrintTo(const RereadCase& c, std::ostream* os)
 {
-    Ready('4');
-    board.Poke(0x2001, 0x77);
-    board.Poke(0x2002, 0x66);
-    board.wrongEchoAt = {22 + 2};  // the high byte of 0x2001
+    *os << c.name;
+}
+
+const RereadCase kRereadCases[] = {
+    {"WrongEchoOnACodeAddressByte", {30}, -1, true},
+    {"LateReplyToACodeDataByte", {}, 31, true},
+    {"LateReplyToACodeAddressByte", {}, 30, true},
+    {"WrongEchoOnAnIdentityByte", {2}, -1, true},
+    {"LateReplyToAConfigurationByte", {}, 23, true},
+    {"TwoWrongEchoesInARow", {30, 34}, -1, true},
+    {"ThreeWrongEchoesOnACodeByte", {30, 34, 38}, -1, false},
+    {"ThreeWrongEchoesOnAnIdentityByte", {2, 6, 10}, -1, false},
+    {"ThreeWrongEchoesOnAConfigurationByte", {22, 26, 30}, -1, false},
+};
+
+class UploadRereadTest : public UploadTest, public ::testing::WithParamInterface<RereadCase> {};
+
+TEST_P(UploadRereadTest, CompleteWithTheRightBytesOrNotCompleteAtAll)
+{
+    const RereadCase& c = GetParam();
+    Ready('8');
+    SetIdent(QByteArray("PRESS001"), 0x3F, 0x01);
+    board.Poke(8190, 5);
+    board.Poke(8189, 4);
+    board.Poke(8188, 10);
+    for (int i = 0; i < 32; ++i)
+        board.Poke(0x2000 + i, 0x10 + i);
+    board.wrongEchoAt = c.wrongEchoAt;
+    std::vector<int> held;
+    tamper = [&](int, std::vector<int> reply) {
+        const int index = board.received - 1;
+        if (index == c.lateAt) {
+            held = reply;
+            return std::vector<int>{};
+        }
+        if (index == c.lateAt + 1)
+            reply.insert(reply.begin(), held.begin(), held.end());
+        return reply;
+    };
     boxes.Answer(BoxAnswer::Ok);
     link.UploadProgram();
-    EXPECT_EQ(CodeLines()[0], QStringLiteral(":1020000000006600000000000000000000000000"));
+
+    // Each wrong echo met the high byte of an identity, configuration or code address.
+    for (int at : c.wrongEchoAt)
+        EXPECT_TRUE(std::set<int>({0xEF, 0x1F, 0x20}).count(Written().at(at))) << at;
+    EXPECT_FALSE(link.InUploadMode);
+    if (!c.complete) {
+        EXPECT_EQ(Boxes(), (std::vector<std::pair<QString, QString>>{{kUpload, kUploadFailed}}));
+        EXPECT_FALSE(link.OnlineMode);
+        ExpectOldFiles();
+        EXPECT_EQ(QDir(PathOf(QString())).entryList(QDir::Files).size(), 4);
+        return;
+    }
+    EXPECT_EQ(Boxes(), (std::vector<std::pair<QString, QString>>{{kUpload, kUploadComplete}}));
+    EXPECT_TRUE(link.OnlineMode);
+    EXPECT_EQ(FileOf(QStringLiteral("Press.rev")), kPressRevision);
+    EXPECT_EQ(FileOf(QStringLiteral("Press.lcf")), "F" + QByteArray(34, '0') + "20042000%\r\n");
+    const QStringList lines = CodeLines();
+    ASSERT_EQ(lines.size(), 8192 / 16 + 1);
+    EXPECT_EQ(lines[0], QStringLiteral(":10200000101112131415161718191A1B1C1D1E1F"));
+    EXPECT_EQ(lines[1], QStringLiteral(":10201000202122232425262728292A2B2C2D2E2F"));
+    EXPECT_EQ(lines[2], QStringLiteral(":1020200000000000000000000000000000000000"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Upload, UploadRereadTest, ::testing::ValuesIn(kRereadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UploadTest, CloseDuringTheUploadEndsItNotCompleteWithoutAByteMore)
+{
+    Ready('4');
+    // Runs in the upload's yield before its first code line, as a menu command would.
+    QTimer::singleShot(0, [this] { link.CloseRSComm(); });
+    boxes.Answer(BoxAnswer::Ok);
+    link.UploadProgram();
+    EXPECT_EQ(Boxes(), (std::vector<std::pair<QString, QString>>{{kUpload, kUploadFailed}}));
+    EXPECT_EQ(Written().size(), 22u);  // the handshake and the identity: no attention byte from the close
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(link.OnlineMode);
+    EXPECT_FALSE(link.InUploadMode);
+    ExpectOldFiles();
+}
+
+TEST_F(UploadTest, ACloseDuringTheCompleteBoxStands)
+{
+    Ready('1');
+    boxes.WhileShown([this] { link.CloseRSComm(); });
+    boxes.Answer(BoxAnswer::Ok);
+    link.UploadProgram();
     EXPECT_EQ(boxes.Last().text, kUploadComplete);
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_FALSE(link.OnlineMode);
 }
 
 struct RefusedUpload {

@@ -5,6 +5,7 @@
 #include "platform/qtserialport.h"
 #include "platform/steadyclock.h"
 #include "tests/support/linkfixture.h"
+#include "tests/support/simboard.h"
 #include "tools/boardsim/boardsim.h"
 
 #include <QDir>
@@ -260,10 +261,7 @@ TEST(UpdateCommModeBoardSim, GoingOnLinePingsTheSimulatedBoard)
     SteadyClock clock;
     ScriptedBoxes boxes;
     QtSerialPort port{install.Folder()};
-    LinkTimeouts timeouts;
-    timeouts.firstReplyMs = 100;
-    timeouts.laterReplyMs = 200;
-    RSComm link{clock, boxes, install.Folder(), timeouts};
+    RSComm link{clock, boxes, install.Folder(), SimBoard::Timeouts()};
     RecordingShell shell;
 
     link.OnlineMode = true;

@@ -6,12 +6,12 @@
 LinkTimeouts SimBoard::Timeouts()
 {
     LinkTimeouts t;
-    t.firstReplyMs = 300;
-    t.laterReplyMs = 300;
-    t.handshakeMs = 600;
-    t.plsReadyMs = 600;
-    t.plsReadyRetryMs = 400;
-    t.checksumReplyMs = 400;
+    t.firstReplyMs = 1000;
+    t.laterReplyMs = 1000;
+    t.handshakeMs = 2000;
+    t.plsReadyMs = 1000;
+    t.plsReadyRetryMs = 500;
+    t.checksumReplyMs = 1000;
     t.programPrepareMs = 10;
     t.programSettleMs = 50;
     return t;

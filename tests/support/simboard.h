@@ -12,8 +12,9 @@ class BoardSim;
 // The simulated board as a comm port of a test's install folder, reached through the real serial port.
 class SimBoard {
 public:
-    // Long enough that a loaded test machine never misses a reply of a board that answers, short
-    // enough that a board silenced on purpose reaches its box in about a second.
+    // A board that answers is waited for a whole second, the production value, so that a loaded
+    // test machine does not turn a slow reply into a lost one; later waits are shortened, so that
+    // a board silenced on purpose reaches its box in three seconds.
     static LinkTimeouts Timeouts();
 
     // Starts the board and makes it comm port `port` at `speed` baud.

@@ -11,8 +11,11 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 
 namespace boardsim {
@@ -23,9 +26,8 @@ namespace {
 constexpr std::uint8_t kWrongEchoMask = 0xA5;
 constexpr std::int64_t kNsPerMs = 1'000'000;
 
-// With wire time on, the board listens busily this long after a reply: waking from poll()
-// takes up to a few hundred microseconds, which would show as wire time that is not there.
-constexpr std::int64_t kListenSpinNs = 1'000'000;
+// The board's timers may fire this late (ns): the kernel's default of 50 us would show as wire time.
+constexpr unsigned long kTimerSlackNs = 1;
 
 bool Fail(std::string* error, const std::string& text)
 {
@@ -65,8 +67,8 @@ struct BoardSim::Impl {
     Impl() { InstallModes(protocol, model); }
 
     void Serve();
-    // False: stop serving. Sets repliedOnWire when it sent a reply with wire time on.
-    bool HandleByte(std::uint8_t byte, std::int64_t readNs, bool& repliedOnWire);
+    // False: stop serving.
+    bool HandleByte(std::uint8_t byte, std::int64_t readNs);
     void Record(const LogEntry& entry);
 
     BoardModel model;
@@ -92,22 +94,21 @@ struct BoardSim::Impl {
 
 void BoardSim::Impl::Serve()
 {
+    // The board sleeps between bytes and until each reply is due; it never spins.
+    prctl(PR_SET_TIMERSLACK, kTimerSlackNs);
     std::uint8_t buffer[256];
-    std::int64_t spinUntil = 0;
     for (;;) {
-        const ssize_t n = port.Read(buffer, sizeof buffer, stop, spinUntil);
+        const ssize_t n = port.Read(buffer, sizeof buffer, stop);
         if (n <= 0)
             return;
         const std::int64_t readNs = WireClock::NowNs();
-        bool repliedOnWire = false;
         for (ssize_t i = 0; i < n; ++i)
-            if (!HandleByte(buffer[i], readNs, repliedOnWire))
+            if (!HandleByte(buffer[i], readNs))
                 return;
-        spinUntil = repliedOnWire ? WireClock::NowNs() + kListenSpinNs : 0;
     }
 }
 
-bool BoardSim::Impl::HandleByte(std::uint8_t byte, std::int64_t readNs, bool& repliedOnWire)
+bool BoardSim::Impl::HandleByte(std::uint8_t byte, std::int64_t readNs)
 {
     Switches sw;
     long index = 0;
@@ -130,12 +131,14 @@ bool BoardSim::Impl::HandleByte(std::uint8_t byte, std::int64_t readNs, bool& re
     if (index == sw.wrongEchoAtByte)
         out ^= kWrongEchoMask;
 
-    const std::int64_t done = wire.ReplyDone(arrival, sw.replyDelayMs * kNsPerMs, sw.baud);
+    std::int64_t delayNs = sw.replyDelayMs * kNsPerMs;
+    if (index == sw.lateReplyAtByte)
+        delayNs += sw.lateReplyMs * kNsPerMs;
+    const std::int64_t done = wire.ReplyDone(arrival, delayNs, sw.baud);
     if (!stop.SleepUntil(done))
         return false;
     // Logged before it is written, so a host that has the reply also finds it in the log.
     Record({false, out});
-    repliedOnWire = sw.baud > 0;
     // A failed write is a lost reply, as on a real wire; serving goes on.
     return port.Write(out, stop) || !stop.Raised();
 }
@@ -294,6 +297,17 @@ void BoardSim::ClearLog()
 {
     std::lock_guard lock(d->mutex);
     d->log.clear();
+}
+
+double BoardSim::CpuSeconds() const
+{
+    if (!d->running)
+        return 0;
+    clockid_t id{};
+    timespec ts{};
+    if (pthread_getcpuclockid(d->thread.native_handle(), &id) != 0 || clock_gettime(id, &ts) != 0)
+        return 0;
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
 void BoardSim::SetByteWatcher(std::function<void(const LogEntry&)> watcher)

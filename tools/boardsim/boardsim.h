@@ -19,6 +19,8 @@ struct Switches {
     long wrongEchoAtByte = -1;   // the reply to this byte is altered (bits flipped)
     long refuseModeAtByte = -1;  // a mode byte at this index is answered with 0x00, mode not entered
     int replyDelayMs = 0;        // extra delay before every reply
+    long lateReplyAtByte = -1;   // the reply to this byte alone is held lateReplyMs longer
+    int lateReplyMs = 0;
     int baud = 0;                // wire time: ten bit times per byte each way; 0 = instant
 
     // Program loads; records count from 0 in each load.
@@ -71,6 +73,9 @@ public:
     std::vector<LogEntry> Log() const;
     std::vector<std::uint8_t> HostBytes() const;  // the host's bytes of the log, in order
     void ClearLog();
+
+    // CPU time the board's thread has used since Start(), in seconds; 0 while stopped.
+    double CpuSeconds() const;
 
     // Called on the board's thread for every byte as it is logged, e.g. to trace live.
     void SetByteWatcher(std::function<void(const LogEntry&)> watcher);

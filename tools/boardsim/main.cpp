@@ -18,6 +18,8 @@ namespace {
 constexpr int kUsageExit = 2;
 constexpr int kMaxByte = 255;
 constexpr int kMaxWord = 65535;
+// Past the link's first reply wait of 1.0 s, well before its second time-out.
+constexpr int kDefaultLateReplyMs = 1500;
 
 const char kUsage[] =
     "usage: boardsim [options]\n"
@@ -31,6 +33,8 @@ const char kUsage[] =
     "  --wrong-echo-at N    alter the reply to host byte N\n"
     "  --refuse-mode-at N   refuse a mode byte that is host byte N\n"
     "  --delay-ms N         wait N ms before every reply\n"
+    "  --late-reply-at N    hold the reply to host byte N alone back (see --late-reply-ms)\n"
+    "  --late-reply-ms N    how long --late-reply-at holds it (default 1500)\n"
     "  --wrong-checksum-at N  answer program-load record N (from 0 in each load) with a wrong checksum\n"
     "  --silence-from-record N  stop answering from program-load record N on\n"
     "  --pls-scale N        PLS scale factor, positions 0 to N-1 (1-65535; default 360)\n"
@@ -74,6 +78,7 @@ long ParseNumber(const std::string& option, const char* text, long min, long max
 Options ParseOptions(int argc, char** argv)
 {
     Options o;
+    o.switches.lateReplyMs = kDefaultLateReplyMs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help") {
@@ -121,6 +126,10 @@ Options ParseOptions(int argc, char** argv)
             o.switches.refuseModeAtByte = number(0, LONG_MAX);
         else if (arg == "--delay-ms")
             o.switches.replyDelayMs = static_cast<int>(number(0, INT_MAX));
+        else if (arg == "--late-reply-at")
+            o.switches.lateReplyAtByte = number(0, LONG_MAX);
+        else if (arg == "--late-reply-ms")
+            o.switches.lateReplyMs = static_cast<int>(number(0, INT_MAX));
         else if (arg == "--wrong-checksum-at")
             o.switches.wrongChecksumAtRecord = number(0, LONG_MAX);
         else if (arg == "--silence-from-record")

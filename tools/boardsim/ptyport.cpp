@@ -8,7 +8,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <sched.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -96,16 +95,8 @@ void PtyPort::Close()
     slavePath_.clear();
 }
 
-ssize_t PtyPort::Read(std::uint8_t* buffer, std::size_t capacity, const StopSignal& stop,
-                      std::int64_t spinUntilNs)
+ssize_t PtyPort::Read(std::uint8_t* buffer, std::size_t capacity, const StopSignal& stop)
 {
-    while (!stop.Raised() && WireClock::NowNs() < spinUntilNs) {
-        const ssize_t n = read(master_, buffer, capacity);
-        if (n > 0)
-            return n;
-        // The pty hands bytes over in a kernel worker, maybe on this very CPU: let it run.
-        sched_yield();
-    }
     for (;;) {
         if (WaitFor(master_, POLLIN, stop)) {
             const ssize_t n = read(master_, buffer, capacity);

@@ -21,10 +21,8 @@ public:
     void Close();
     const std::string& SlavePath() const { return slavePath_; }
 
-    // Waits for host bytes. Returns how many were read, or 0 once stop is raised.
-    // Until spinUntilNs (CLOCK_MONOTONIC) it polls busily, to take a byte the moment it comes.
-    ssize_t Read(std::uint8_t* buffer, std::size_t capacity, const StopSignal& stop,
-                 std::int64_t spinUntilNs = 0);
+    // Sleeps until host bytes come. Returns how many were read, or 0 once stop is raised.
+    ssize_t Read(std::uint8_t* buffer, std::size_t capacity, const StopSignal& stop);
 
     // False if stop was raised before the byte could be written, or on error.
     bool Write(std::uint8_t byte, const StopSignal& stop);

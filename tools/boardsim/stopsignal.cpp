@@ -5,14 +5,15 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace boardsim {
 
 namespace {
 
-// The final part of a wait that is spun rather than slept.
-constexpr std::int64_t kSpinNs = 300'000;
+// The final part of a wait is slept to the deadline itself, deaf to the stop signal.
+constexpr std::int64_t kFinalNs = 2'000'000;
 
 timespec ToTimespec(std::int64_t ns)
 {
@@ -71,17 +72,17 @@ bool StopSignal::SleepUntil(std::int64_t deadlineNs) const
         const std::int64_t remaining = deadlineNs - WireClock::NowNs();
         if (remaining <= 0)
             return true;
-        if (remaining > kSpinNs) {
-            // Wake a little early: timers overshoot by tens of microseconds, often more.
+        if (remaining > kFinalNs) {
+            // Long waits listen for the stop signal.
             pollfd p{fds_[0], POLLIN, 0};
-            const timespec coarse = ToTimespec(remaining - kSpinNs);
+            const timespec coarse = ToTimespec(remaining - kFinalNs);
             ppoll(&p, 1, &coarse, nullptr);
             continue;
         }
-        // The last stretch is spun, which keeps replies on their deadline to a few microseconds.
-        while (WireClock::NowNs() < deadlineNs) {
+        // An absolute deadline on the same clock never wakes early; EINTR just sleeps again.
+        const timespec deadline = ToTimespec(deadlineNs);
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
         }
-        return !raised_;
     }
 }
 

@@ -18,7 +18,8 @@ public:
     bool Raised() const;
     int Fd() const;  // readable once raised; for poll()
 
-    // Sleeps to an absolute CLOCK_MONOTONIC time in nanoseconds; false if raised meanwhile.
+    // Sleeps to an absolute CLOCK_MONOTONIC time in nanoseconds, never waking before it; false if
+    // raised meanwhile.
     bool SleepUntil(std::int64_t deadlineNs) const;
 
 private:

@@ -21,7 +21,8 @@ std::int64_t WireClock::NowNs()
 
 std::int64_t WireClock::ByteTimeNs(int baud)
 {
-    return baud > 0 ? kBitsPerByte * kNsPerSecond / baud : 0;
+    // Rounded up, so that no reply is ever early.
+    return baud > 0 ? (kBitsPerByte * kNsPerSecond + baud - 1) / baud : 0;
 }
 
 void WireClock::Reset()
