@@ -58,3 +58,28 @@ QSizeF PdfFile::PageSize() const
         shown.transpose();
     return shown;
 }
+
+QList<PdfFile::Word> PdfFile::Words() const
+{
+    // <page width="612" height="792"> ... <word xMin="72.0" yMin="36.5" xMax="90.1" yMax="47.2">text</word>
+    const QString html = Run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path_, QStringLiteral("-")});
+    static const QRegularExpression tag(
+        QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<Word> words;
+    int page = 0;
+    for (const QRegularExpressionMatch& match : tag.globalMatch(html)) {
+        if (match.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        Word word;
+        word.page = page;
+        word.text = match.captured(5);
+        word.text.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&amp;"), QLatin1String("&"));
+        word.box = QRectF(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
+                          QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()));
+        words << word;
+    }
+    return words;
+}

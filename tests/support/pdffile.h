@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -16,6 +18,15 @@ public:
     int Pages() const;
     // The first page's size in points as shown, i.e. wider than high in landscape.
     QSizeF PageSize() const;
+
+    // One word as printed: its page (from 1) and its box in points from the page's top left.
+    struct Word {
+        int page = 0;
+        QString text;
+        QRectF box;
+    };
+    // Every word of every page in reading order (pdftotext -bbox).
+    QList<Word> Words() const;
 
 private:
     QString Info(const QString& field) const;
