@@ -35,7 +35,7 @@ frmAbout::frmAbout(AppContext& context, QWidget* parent) : QDialog(parent), ctx_
     setModal(false);
 
     imgLogo_ = new QLabel(this);
-    imgLogo_->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48));
+    imgLogo_->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48).scaled(48, 48));
     lblTitle_ = new QLabel(this);
     QFont bold = lblTitle_->font();
     bold.setPointSizeF(bold.pointSizeF() * 1.5);
@@ -61,6 +61,8 @@ frmAbout::frmAbout(AppContext& context, QWidget* parent) : QDialog(parent), ctx_
     grid->addWidget(lblVersion_, 1, 1);
     grid->addWidget(lblRevisionDate_, 2, 1);
     grid->addWidget(lblDescription_, 3, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setHorizontalSpacing(18);
     auto* buttons = new QVBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOk_);

@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -69,9 +68,10 @@ frmNewFile::frmNewFile(AppContext& context, QWidget* parent) : QDialog(parent), 
     connect(drvNew_, &QComboBox::activated, this, [this] { drvNew_Change(); });
     connect(dirNew_, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { SetFolder(item->data(kPathRole).toString()); });
+    // A click, or a move with the keys; not the list merely getting the focus.
     connect(filNew_, &QListWidget::itemClicked, this, [this] { filNew_Click(); });
-    connect(filNew_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && filNew_->hasFocus())
+    connect(filNew_, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!filNew_->selectedItems().isEmpty())
             filNew_Click();
     });
     connect(txtNew_, &QLineEdit::returnPressed, this, &frmNewFile::cmdOk_Click);
@@ -80,25 +80,30 @@ frmNewFile::frmNewFile(AppContext& context, QWidget* parent) : QDialog(parent), 
     filNew_->installEventFilter(this);
     txtNew_->installEventFilter(this);
 
-    auto* grid = new QGridLayout;
-    grid->addWidget(lblNew_[3], 0, 0);
-    grid->addWidget(txtNew_, 1, 0);
-    grid->addWidget(lblNew_[2], 2, 0);
-    grid->addWidget(filNew_, 3, 0, 3, 1);
-    grid->addWidget(lblNew_[1], 0, 1);
-    grid->addWidget(dirNew_, 1, 1, 3, 1);
-    grid->addWidget(lblNew_[0], 4, 1);
-    grid->addWidget(drvNew_, 5, 1);
+    auto* names = new QVBoxLayout;
+    names->addWidget(lblNew_[3]);
+    names->addWidget(txtNew_);
+    names->addWidget(lblNew_[2]);
+    names->addWidget(filNew_, 1);
+    auto* folders = new QVBoxLayout;
+    folders->addWidget(lblNew_[1]);
+    folders->addWidget(dirNew_, 1);
+    folders->addWidget(lblNew_[0]);
+    folders->addWidget(drvNew_);
     auto* buttons = new QVBoxLayout;
+    buttons->addSpacing(lblNew_[3]->sizeHint().height());
     buttons->addWidget(cmdOk_);
     buttons->addWidget(cmdCancel_);
     buttons->addStretch();
-    grid->addLayout(buttons, 1, 2, 5, 1);
+    auto* lists = new QHBoxLayout;
+    lists->addLayout(names, 1);
+    lists->addLayout(folders, 1);
+    lists->addLayout(buttons);
     auto* board = new QHBoxLayout;
     board->addWidget(lblNew_[4]);
     board->addWidget(cboNew_, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
+    layout->addLayout(lists, 1);
     layout->addLayout(board);
     resize(560, 360);
 }

@@ -21,7 +21,7 @@ frmSplash::frmSplash(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     fraSplash_->setFrameShape(QFrame::Box);
     fraSplash_->setFrameShadow(QFrame::Raised);
     imgLogo_ = new QLabel(fraSplash_);
-    imgLogo_->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64));
+    imgLogo_->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64).scaled(64, 64));
     lblProductName_ = new QLabel(ProgramVersion::Title(), fraSplash_);
     QFont big = lblProductName_->font();
     big.setPointSizeF(big.pointSizeF() * 2.5);
@@ -49,6 +49,8 @@ frmSplash::frmSplash(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     grid->addWidget(lblWarning_, 4, 0, 1, 2);
     grid->addWidget(lblCompany_, 5, 0);
     grid->addWidget(lblClickToContinue_, 5, 1, Qt::AlignRight);
+    grid->setColumnStretch(1, 1);
+    grid->setHorizontalSpacing(24);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(fraSplash_);

@@ -81,12 +81,22 @@ QString ResultsFile(const QString& program, const QString& extension)
     return InstallFolder::Resolve(file.path(), file.fileName());
 }
 
+// Line ends as the text box keeps them (in one pass, for files of any size), and no control characters.
 QString ShownForm(const QString& text)
 {
-    QString shown = text;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return PlainText::WithoutControls(shown, QStringLiteral("\n\t"));
+    QString lines;
+    lines.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] != QLatin1Char('\r')) {
+            lines += text[i];
+            continue;
+        }
+        if (i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        lines += QLatin1Char('\n');
+    }
+    return PlainText::WithoutControls(lines, QStringLiteral("\n\t"));
 }
 
 bool IsCtrlC(const QEvent* event)
