@@ -35,7 +35,7 @@ frmAbout::frmAbout(AppContext& context, QWidget* parent) : QDialog(parent), ctx_
     setModal(false);
 
     imgLogo_ = new QLabel(this);
-    imgLogo_->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48).scaled(48, 48));
+    imgLogo_->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48).scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     lblTitle_ = new QLabel(this);
     QFont bold = lblTitle_->font();
     bold.setPointSizeF(bold.pointSizeF() * 1.5);

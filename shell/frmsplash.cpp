@@ -21,7 +21,7 @@ frmSplash::frmSplash(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     fraSplash_->setFrameShape(QFrame::Box);
     fraSplash_->setFrameShadow(QFrame::Raised);
     imgLogo_ = new QLabel(fraSplash_);
-    imgLogo_->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64).scaled(64, 64));
+    imgLogo_->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(64, 64).scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     lblProductName_ = new QLabel(ProgramVersion::Title(), fraSplash_);
     QFont big = lblProductName_->font();
     big.setPointSizeF(big.pointSizeF() * 2.5);
