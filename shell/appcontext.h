@@ -59,6 +59,9 @@ public:
     int gActiveChild = 0;  // 0 program browser, 1 status table, 2 results viewer, 3 trending
     bool gMDIQueryUnload = false;
     TransferRequest transfer;
+    bool gNewFileOk = false;  // the new-program dialog ended with a project file made
+    QString gSearchResults;   // the results viewer's searches, newest first; emptied only by its Clear
+    QString gResultsText;     // what the viewer showed after the last search
 
     // PLS programming: the current program, its copy at the last transfer, the timing window's
     // board code and its on-line state, and whether the last PLS job of the progress window ran

@@ -6,18 +6,15 @@
 #include "monitor/frmtargetboard.h"
 #include "pls/plsjobs.h"
 #include "shell/appcontext.h"
+#include "shell/frmabout.h"
+#include "shell/frmnewfile.h"
+#include "shell/frmsplash.h"
+#include "shell/frmviewresults.h"
 
 #include <QMdiArea>
+#include <QMdiSubWindow>
 
-namespace {
-
-// Dialogs of the routes belong to the main window, when there is one.
-QWidget* DialogParent(const AppContext& ctx)
-{
-    return ctx.mainWindow && ctx.mainWindow->MdiArea() ? ctx.mainWindow->MdiArea()->window() : nullptr;
-}
-
-}  // namespace
+#include <QMdiArea>
 
 Routes::Routes(AppContext& context) : ctx_(context)
 {
@@ -41,13 +38,77 @@ bool Routes::TargetBoardVisible() const
 frmTargetBoard* Routes::TargetBoard()
 {
     if (!targetBoard_)
-        targetBoard_ = new frmTargetBoard(ctx_, DialogParent(ctx_));
+        targetBoard_ = new frmTargetBoard(ctx_, DialogParent());
     return targetBoard_;
 }
 
 void Routes::InitializeVar(const QString& TavlinFilePath)
 {
-    frmEditDoc viewer(ctx_.boxes, DialogParent(ctx_));
+    frmEditDoc viewer(ctx_.boxes, DialogParent());
     viewer.InitializeVar(TavlinFilePath);
     viewer.exec();
+}
+
+// ---- New program, results viewer, About box and splash ----------------------------------------
+
+QWidget* Routes::DialogParent() const
+{
+    return ctx_.mainWindow ? ctx_.mainWindow->MdiArea()->window() : nullptr;
+}
+
+bool Routes::ShowNewProgramDialog()
+{
+    ctx_.gNewFileOk = false;
+    frmNewFile dialog(ctx_, DialogParent());
+    dialog.SetNewFileMode(0);
+    dialog.exec();
+    return ctx_.gNewFileOk;
+}
+
+frmViewResults* Routes::Viewer()
+{
+    if (!viewer_ && ctx_.mainWindow)
+        viewer_ = new frmViewResults(ctx_);
+    return viewer_;
+}
+
+void Routes::DisplayResults(int mode)
+{
+    frmViewResults* viewer = Viewer();
+    if (!viewer)
+        return;
+    viewer->DisplayResults(mode);
+    if (!viewer_)
+        return;  // closed while its file was awaited
+    QWidget* frame = viewer->Frame();
+    frame->show();
+    if (auto* window = qobject_cast<QMdiSubWindow*>(frame))
+        window->mdiArea()->setActiveSubWindow(window);
+    viewer->Form_Resize();
+}
+
+bool Routes::ResultsVisible() const
+{
+    return viewer_ && viewer_->Frame()->isVisible();
+}
+
+void Routes::PrintResults()
+{
+    if (viewer_)
+        viewer_->PrintResults();
+}
+
+void Routes::ShowAbout()
+{
+    if (!about_)
+        about_ = new frmAbout(ctx_, DialogParent());
+    about_->show();
+    about_->raise();
+    about_->activateWindow();
+}
+
+void Routes::ShowSplash()
+{
+    frmSplash splash(DialogParent());
+    splash.exec();
 }

@@ -6,6 +6,9 @@
 
 class AppContext;
 class frmTargetBoard;
+class QWidget;
+class frmAbout;
+class frmViewResults;
 
 // The program's wiring table: it makes each window once, when a route first needs it, gives the
 // progress window the jobs of those windows, and forwards each route to the window that owns it.
@@ -25,7 +28,22 @@ public:
     // Variable documentation viewer.
     void InitializeVar(const QString& TavlinFilePath) override;
 
+    // New program, results viewer, About box and splash.
+    bool ShowNewProgramDialog() override;
+    void DisplayResults(int mode) override;
+    bool ResultsVisible() const override;
+    void PrintResults() override;
+    void ShowAbout() override;
+    void ShowSplash() override;
+
 private:
+    // The main window, parent of the dialogs; null without one.
+    QWidget* DialogParent() const;
+    // Made the first time it is needed, in the MDI area; null without a main window.
+    frmViewResults* Viewer();
+
     AppContext& ctx_;
     QPointer<frmTargetBoard> targetBoard_;
+    QPointer<frmViewResults> viewer_;
+    QPointer<frmAbout> about_;
 };

@@ -1,11 +1,16 @@
 // The menus and the toolbar reach the windows only through the routes, and the commands that
 // other windows call work whatever state their menu items are in.
+#include "shell/frmabout.h"
+#include "shell/frmnewfile.h"
+#include "shell/frmviewresults.h"
 #include "shell/menutable.h"
 #include "shell/routes.h"
+#include "tests/support/nextmodal.h"
 #include "tests/support/shellfixture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QMdiArea>
 
 namespace {
@@ -232,7 +237,9 @@ TEST_F(RoutingTest, WithTheProgramsRoutesTheItemsOfMissingWindowsDoNothing)
     Routes programRoutes(context);
     frmMDIMain window(context, programRoutes);
     programRoutes.RegisterJobs();
-    const QStringList built{"mnuFileExit", "mnuEditCommPort", "mnuHelpTopics", "mnuViewOnline", "mnuViewOffline"};
+    const QStringList built{"mnuFileExit", "mnuEditCommPort", "mnuHelpTopics", "mnuViewOnline", "mnuViewOffline",
+                            "mnuFileNew", "mnuViewSearchResults", "mnuHelpAbout"};
+    const QList<int> builtButtons{2, 7};  // New, View Results
     for (const MenuEntry& entry : MenuTable::Menus()) {
         QAction* item = window.Action(entry.control);
         if (entry.parent.isEmpty() || item->isSeparator() || built.contains(entry.control) ||
@@ -241,7 +248,7 @@ TEST_F(RoutingTest, WithTheProgramsRoutesTheItemsOfMissingWindowsDoNothing)
         TriggerShown(item);
     }
     for (const ToolButtonEntry& entry : MenuTable::ToolButtons()) {
-        if (!entry.separator)
+        if (!entry.separator && !builtButtons.contains(entry.index))
             TriggerShown(window.ToolButton(entry.index));
     }
     EXPECT_TRUE(boxes.Boxes().empty());
@@ -249,6 +256,41 @@ TEST_F(RoutingTest, WithTheProgramsRoutesTheItemsOfMissingWindowsDoNothing)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_FALSE(port.IsOpen());
     EXPECT_FALSE(context.gRSComm.InUploadMode);
+}
+
+
+TEST_F(RoutingTest, WithTheProgramsRoutesNewResultsAndAboutOpenTheirWindows)
+{
+    Routes programRoutes(context);
+    frmMDIMain window(context, programRoutes);
+    window.show();
+    services.drives.Add(QStringLiteral("/"), QStringLiteral("/"));
+    int newDialogs = 0;
+    const auto cancelNew = [&newDialogs] {
+        NextModal<frmNewFile>::Act([&newDialogs](frmNewFile* dialog) {
+            ++newDialogs;
+            dialog->cmdCancel_Click();
+        });
+    };
+    cancelNew();
+    TriggerShown(window.Action(QStringLiteral("mnuFileNew")));
+    cancelNew();
+    window.Toolbar1_ButtonClick(2);
+    EXPECT_EQ(newDialogs, 2);
+
+    TriggerShown(window.Action(QStringLiteral("mnuViewSearchResults")));
+    EXPECT_TRUE(programRoutes.ResultsVisible());
+    window.findChild<frmViewResults*>()->cmdOk_Click();
+    EXPECT_FALSE(programRoutes.ResultsVisible());
+    TriggerShown(window.ToolButton(7));
+    EXPECT_TRUE(programRoutes.ResultsVisible());
+    EXPECT_EQ(window.MdiArea()->subWindowList().size(), 1);
+
+    TriggerShown(window.Action(QStringLiteral("mnuHelpAbout")));
+    ASSERT_NE(window.findChild<frmAbout*>(), nullptr);
+    EXPECT_TRUE(window.findChild<frmAbout*>()->isVisible());
+    EXPECT_TRUE(boxes.Boxes().empty());
+    QDir::setCurrent(QDir::tempPath());
 }
 
 }  // namespace

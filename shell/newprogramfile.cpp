@@ -1,0 +1,121 @@
+#include "shell/newprogramfile.h"
+
+#include "platform/installfolder.h"
+#include "platform/shortnames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kExtension = QStringLiteral(".KPF");
+constexpr int kShortBaseLength = 8;
+
+// Characters no file name of the system may hold; "*" and "?" are wildcards, the rest are
+// reserved where the programming tools run.
+bool Refused(const QString& typed)
+{
+    for (const QChar c : typed) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || QStringLiteral("*?\"<>|:/\\").contains(c))
+            return true;
+    }
+    return false;
+}
+
+QString BaseOf(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? fileName : fileName.left(dot);
+}
+
+QString Join(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+}  // namespace
+
+NewProgramFile::NewProgramFile(QString folder, const QString& typedName) : folder_(std::move(folder))
+{
+    if (Refused(typedName))
+        return;
+    const QString named = typedName.contains(QLatin1Char('.')) ? typedName.left(qMax<qsizetype>(0, typedName.size() - 4)) + kExtension
+                                                             : typedName + kExtension;
+    if (BaseOf(named).isEmpty())
+        return;
+    name_ = named;
+}
+
+bool NewProgramFile::LongName() const
+{
+    return BaseOf(name_).size() > kShortBaseLength;
+}
+
+QString NewProgramFile::Path() const
+{
+    return Join(folder_, name_);
+}
+
+bool NewProgramFile::Exists() const
+{
+    return HasName() && QFileInfo(Join(folder_, InstallFolder::SpellingOnDisk(folder_, name_))).isFile();
+}
+
+QStringList NewProgramFile::ProgramFiles(const QString& folder, const QString& baseName)
+{
+    QStringList paths;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        const QString name = entry.fileName();
+        if (name.contains(QLatin1Char('.')) && BaseOf(name).compare(baseName, Qt::CaseInsensitive) == 0)
+            paths << entry.filePath();
+    }
+    return paths;
+}
+
+FileResult NewProgramFile::DeleteExisting() const
+{
+    for (const QString& path : ProgramFiles(folder_, BaseOf(name_))) {
+        QFile file(path);
+        if (!file.remove()) {
+            FileResult failure = TextFile::Failure(file);
+            failure.description += QStringLiteral(": ") + path;
+            return failure;
+        }
+    }
+    return {};
+}
+
+FileResult NewProgramFile::Write(int boardCode)
+{
+    const QString path = Join(folder_, ShortNames(folder_).FileName(name_));
+    QByteArray bytes(1, static_cast<char>(boardCode));
+    bytes += "\r\n";
+    const FileResult written = TextFile::WriteBytes(path, bytes);
+    if (written.ok)
+        writtenPath_ = path;
+    return written;
+}
+
+QString NewProgramFile::ToolArgument(const QString& projectFile, const BoardTable::NewProgramBoard& board)
+{
+    const QFileInfo written(projectFile);
+    QString argument = Join(written.path(), written.fileName().left(written.fileName().size() - kExtension.size()));
+    if (board.toolTakesIndex)
+        argument += QLatin1Char('=') + BoardTable::LCFBoardIndex(board.code);
+    return argument;
+}
+
+QString NewProgramFile::ToolProgram(const InstallFolder& install, const BoardTable::NewProgramBoard& board)
+{
+    const QString folder = install.Path(board.toolFolder);
+    QString bare = board.toolProgram;
+    bare.chop(QStringLiteral(".exe").size());
+    for (const QString& name : {board.toolProgram, bare}) {
+        const QString path = Join(folder, InstallFolder::SpellingOnDisk(folder, name));
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
