@@ -2,7 +2,10 @@
 
 #include "shell/commandroutes.h"
 
+#include <QPointer>
+
 class AppContext;
+class frmMain;
 
 // The program's wiring table: it makes each window once, when a route first needs it, gives the
 // progress window the jobs of those windows, and forwards each route to the window that owns it.
@@ -15,6 +18,18 @@ public:
     // Once the main window has made the progress window (context.waitDisplay).
     void RegisterJobs();
 
+    // Program browser.
+    void ShowProgramBrowser() override;
+    void RefreshFileList(const QString& path) override;
+    void dirDirList_Change() override;
+    bool BrowserLoaded() const override;
+    QString BrowserFolder() const override;
+    QString BrowserSelectedFileName() const override;
+    void BrowserResize() override;
+    void UnloadProgramBrowser() override;
+    int BrowserRightEdge() const override;
+
 private:
     AppContext& ctx_;
+    QPointer<frmMain> browser_;
 };
