@@ -104,6 +104,8 @@ frmMain::frmMain(AppContext& context, QMdiArea* area, QWidget* parent) : QWidget
     dirDirList_ = new QTreeWidget(this);
     dirDirList_->setObjectName(QStringLiteral("dirDirList"));
     dirDirList_->header()->hide();
+    dirDirList_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    dirDirList_->header()->setStretchLastSection(false);
     dirDirList_->setRootIsDecorated(false);
     dirDirList_->setItemsExpandable(false);
     // A folder list, not a tree: the folders above stay open and show no branch marks.
@@ -138,6 +140,9 @@ frmMain::frmMain(AppContext& context, QMdiArea* area, QWidget* parent) : QWidget
     trvKPFList_ = new QTreeWidget(this);
     trvKPFList_->setObjectName(QStringLiteral("trvKPFList"));
     trvKPFList_->header()->hide();
+    // Long labels scroll rather than being cut short.
+    trvKPFList_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    trvKPFList_->header()->setStretchLastSection(false);
     connect(trvKPFList_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { trvKPFList_NodeClick(node); });
     connect(trvKPFList_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* node) {
         trvKPFList_NodeClick(node);

@@ -154,6 +154,10 @@ TEST_F(BrowserTest, RefreshFileListShowsTheProgramsFolderAndSelectsIt)
     install.Write(QStringLiteral("progs/alpha.kpf"), "D\r\n");
     install.Write(QStringLiteral("d2/ROOT.kpf"), "1\r\n");
     install.Write(QStringLiteral("odd/ODD.kpf"), "Z\r\n");
+    install.Write(QStringLiteral("bad/EMPTY.kpf"), "");
+    install.Write(QStringLiteral("bad/BIN.kpf"), QByteArray("\x01\x02\0\xff", 4));
+    install.Write(QStringLiteral("bad/LONG.kpf"), QByteArray(1 << 20, 'E'));
+    install.Write(QStringLiteral("bad/my.pump.kpf"), "1\r\n");
     const struct {
         const char* file;
         const char* folder;      // shown afterwards
@@ -166,6 +170,10 @@ TEST_F(BrowserTest, RefreshFileListShowsTheProgramsFolderAndSelectsIt)
         {"gone.kpf", "progs", "work", "PUMP.kpf", "PUMP [R6933(PLC)]", 68},  // a program no longer there
         {"d2/ROOT.kpf", "d2", "second", "ROOT.kpf", "ROOT [K7363]", 49},     // the root folder of a drive
         {"odd/ODD.kpf", "odd", "work", "ODD.kpf", "ODD [Z Is Not Defined.]", 90},
+        {"bad/EMPTY.kpf", "bad", "work", "EMPTY.kpf", "EMPTY [R6933(PLC)]", 68},
+        {"bad/BIN.kpf", "bad", "work", "BIN.kpf", "BIN [Code 1 Is Not Defined.]", 1},
+        {"bad/LONG.kpf", "bad", "work", "LONG.kpf", "LONG [R6933(PLS)]", 69},
+        {"bad/my.pump.kpf", "bad", "work", "my.pump.kpf", "my.pump [K7363]", 49},
         {"HOME.kpf", "", "work", "HOME.kpf", "HOME [R6933(PLC)]", 68},
     };
     Browser();
