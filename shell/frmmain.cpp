@@ -143,7 +143,8 @@ frmMain::frmMain(AppContext& context, QMdiArea* area, QWidget* parent) : QWidget
     // Long labels scroll rather than being cut short.
     trvKPFList_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     trvKPFList_->header()->setStretchLastSection(false);
-    connect(trvKPFList_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { trvKPFList_NodeClick(node); });
+    connect(trvKPFList_, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* node) { trvKPFList_NodeClick(node); });
     connect(trvKPFList_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* node) {
         trvKPFList_NodeClick(node);
         trvKPFList_DblClick();
@@ -210,7 +211,8 @@ void frmMain::Form_Load()
 
     const int left = qRound((kBrowserWidth - kListWidth) / kLeftEdgeDivisor);
     Place(drvDriveList_, left, kDriveListTop, kListWidth, kDriveListHeight);
-    drvDriveList_->resize(drvDriveList_->width(), std::max(drvDriveList_->height(), drvDriveList_->sizeHint().height()));
+    drvDriveList_->resize(drvDriveList_->width(),
+                          std::max(drvDriveList_->height(), drvDriveList_->sizeHint().height()));
     Place(dirDirList_, left, kDirListTop, kListWidth, kDirListHeight);
     Place(filFileList_, left, kFileListTop, kListWidth, kFileListHeight);
     const int browserHeight = Twips::FromPixelsY(height);
@@ -547,7 +549,8 @@ void frmMain::trvKPFList_DblClick()
     const QString file = CompanionFiles::PathOf(kpf, mSelectedNodeKey);
     const QString name = CompanionFiles::NameOf(kpf, mSelectedNodeKey);
     // The root's key is the program's name, which may look like an extension ("REV").
-    const ProgramTree::Action action = selectedNodeIsRoot_ ? ProgramTree::Action::None : ProgramTree::ActionOf(mSelectedNodeKey);
+    const ProgramTree::Action action =
+        selectedNodeIsRoot_ ? ProgramTree::Action::None : ProgramTree::ActionOf(mSelectedNodeKey);
     bool done = true;
     switch (action) {
     case ProgramTree::Action::None:

@@ -139,7 +139,8 @@ TEST_F(BrowserTest, TheListsStandAsTheWindowSays)
     EXPECT_EQ(Browser().drvDriveList()->x(), Twips::ToPixelsX(174));
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(Browser().lblLabel(i)->x(), Browser().drvDriveList()->x());
-    for (QWidget* list : std::initializer_list<QWidget*>{Browser().dirDirList(), Browser().filFileList(), Browser().trvKPFList()}) {
+    const std::initializer_list<QWidget*> lists{Browser().dirDirList(), Browser().filFileList(), Browser().trvKPFList()};
+    for (QWidget* list : lists) {
         EXPECT_EQ(list->x(), Browser().drvDriveList()->x());
         EXPECT_EQ(list->width(), Browser().drvDriveList()->width());
     }
@@ -180,7 +181,8 @@ TEST_F(BrowserTest, RefreshFileListShowsTheProgramsFolderAndSelectsIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         Browser().RefreshFileList(Path(QString::fromLatin1(c.file)));
-        const QString expected = Path(QString::fromLatin1(c.folder) + QLatin1Char('/') + QString::fromLatin1(c.selected));
+        const QString expected =
+            Path(QString::fromLatin1(c.folder) + QLatin1Char('/') + QString::fromLatin1(c.selected));
         EXPECT_EQ(Browser().BrowserFolder(), Path(QString::fromLatin1(c.folder)));
         EXPECT_EQ(Browser().drvDriveList()->currentText(), QString::fromLatin1(c.drive));
         EXPECT_EQ(Browser().BrowserSelectedFileName(), QString::fromLatin1(c.selected));
@@ -431,7 +433,8 @@ TEST_F(BrowserTest, TheFolderListMovesOnADoubleClick)
     install.Write(QStringLiteral("TOP.kpf"), "D\r\n");
     ClickFile(QStringLiteral("TOP.kpf"));
     QTreeWidget* folders = Browser().dirDirList();
-    const QList<QTreeWidgetItem*> progs = folders->findItems(QStringLiteral("progs"), Qt::MatchExactly | Qt::MatchRecursive);
+    const QList<QTreeWidgetItem*> progs =
+        folders->findItems(QStringLiteral("progs"), Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(progs.size(), 1);
     // A single click shows the same folder's files again and keeps the selection.
     Click(folders, folders->indexFromItem(progs.first()));
@@ -480,7 +483,8 @@ TEST_F(BrowserTest, TheFileListsKeysAndButtonsReachTheMainWindow)
     routes.browserFile = Browser().BrowserSelectedFileName();
     QMenu* popup = main.Menu(QStringLiteral("mnuFileListPopup"));
     ASSERT_NE(popup, nullptr);
-    const QList<QListWidgetItem*> press = Browser().filFileList()->findItems(QStringLiteral("PRESS.kpf"), Qt::MatchExactly);
+    const QList<QListWidgetItem*> press =
+        Browser().filFileList()->findItems(QStringLiteral("PRESS.kpf"), Qt::MatchExactly);
     Click(Browser().filFileList(), Browser().filFileList()->indexFromItem(press.first()), Qt::RightButton);
     EXPECT_TRUE(popup->isVisible());
     popup->hide();
@@ -489,7 +493,8 @@ TEST_F(BrowserTest, TheFileListsKeysAndButtonsReachTheMainWindow)
 
     // A double-click opens the program only once the browser has been activated.
     routes.calls.clear();
-    const QList<QListWidgetItem*> pumpItem = Browser().filFileList()->findItems(QStringLiteral("PUMP.kpf"), Qt::MatchExactly);
+    const QList<QListWidgetItem*> pumpItem =
+        Browser().filFileList()->findItems(QStringLiteral("PUMP.kpf"), Qt::MatchExactly);
     DoubleClick(Browser().filFileList(), Browser().filFileList()->indexFromItem(pumpItem.first()));
     EXPECT_EQ(routes.calls, QStringList());
     Browser().Form_Activate();
