@@ -7,14 +7,13 @@
 #include "pls/plsjobs.h"
 #include "shell/appcontext.h"
 #include "shell/frmabout.h"
+#include "shell/frmmain.h"
 #include "shell/frmnewfile.h"
 #include "shell/frmsplash.h"
 #include "shell/frmviewresults.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-
-#include <QMdiArea>
 
 Routes::Routes(AppContext& context) : ctx_(context)
 {
@@ -111,4 +110,63 @@ void Routes::ShowSplash()
 {
     frmSplash splash(DialogParent());
     splash.exec();
+}
+
+// ---- Program browser ----------------------------------------------------------------------
+
+void Routes::ShowProgramBrowser()
+{
+    if (!browser_) {
+        QMdiArea* area = ctx_.mainWindow ? ctx_.mainWindow->MdiArea() : nullptr;
+        if (!area)
+            return;
+        browser_ = new frmMain(ctx_, area);
+    }
+    browser_->Show();
+}
+
+void Routes::RefreshFileList(const QString& path)
+{
+    if (browser_)
+        browser_->RefreshFileList(path);
+}
+
+void Routes::dirDirList_Change()
+{
+    if (browser_)
+        browser_->dirDirList_Change();
+}
+
+bool Routes::BrowserLoaded() const
+{
+    return browser_ && browser_->gFormLoaded;
+}
+
+QString Routes::BrowserFolder() const
+{
+    return browser_ ? browser_->BrowserFolder() : QString();
+}
+
+QString Routes::BrowserSelectedFileName() const
+{
+    return browser_ ? browser_->BrowserSelectedFileName() : QString();
+}
+
+void Routes::BrowserResize()
+{
+    if (browser_)
+        browser_->Form_Resize();
+}
+
+void Routes::UnloadProgramBrowser()
+{
+    if (!browser_)
+        return;
+    QWidget* frame = browser_->Frame();
+    delete (frame ? frame : browser_.data());
+}
+
+int Routes::BrowserRightEdge() const
+{
+    return browser_ ? browser_->RightEdge() : 0;
 }

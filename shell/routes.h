@@ -9,6 +9,7 @@ class frmTargetBoard;
 class QWidget;
 class frmAbout;
 class frmViewResults;
+class frmMain;
 
 // The program's wiring table: it makes each window once, when a route first needs it, gives the
 // progress window the jobs of those windows, and forwards each route to the window that owns it.
@@ -36,6 +37,17 @@ public:
     void ShowAbout() override;
     void ShowSplash() override;
 
+    // Program browser.
+    void ShowProgramBrowser() override;
+    void RefreshFileList(const QString& path) override;
+    void dirDirList_Change() override;
+    bool BrowserLoaded() const override;
+    QString BrowserFolder() const override;
+    QString BrowserSelectedFileName() const override;
+    void BrowserResize() override;
+    void UnloadProgramBrowser() override;
+    int BrowserRightEdge() const override;
+
 private:
     // The main window, parent of the dialogs; null without one.
     QWidget* DialogParent() const;
@@ -46,4 +58,6 @@ private:
     QPointer<frmTargetBoard> targetBoard_;
     QPointer<frmViewResults> viewer_;
     QPointer<frmAbout> about_;
+
+    QPointer<frmMain> browser_;
 };
