@@ -34,7 +34,7 @@ constexpr int kBareSample = 4000;  // exchanges of the bare loop; its ratio does
 // Answers every box at once and says what it was.
 class PrintingBoxes : public MessageBoxes {
 public:
-    BoxAnswer Show(const QString& title, const QString& text, BoxIcon, BoxButtons buttons) override
+    BoxAnswer Show(const QString& title, const QString& text, BoxIcon, BoxButtons buttons, BoxDefault) override
     {
         std::fprintf(stderr, "box: %s: %s\n", qPrintable(title), qPrintable(text));
         return buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::Cancel;

@@ -33,7 +33,7 @@ constexpr int kBareExchanges = 2000;
 // Counts the boxes; a job that ran as it should shows none.
 class CountingBoxes : public MessageBoxes {
 public:
-    BoxAnswer Show(const QString& title, const QString& text, BoxIcon, BoxButtons buttons) override
+    BoxAnswer Show(const QString& title, const QString& text, BoxIcon, BoxButtons buttons, BoxDefault) override
     {
         ++shown;
         last = title + QStringLiteral(": ") + text;

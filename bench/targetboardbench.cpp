@@ -28,7 +28,7 @@ constexpr double kBitsPerByte = 10.0;
 // No box is expected; one that comes is reported and answered Cancel.
 class ReportedBoxes : public MessageBoxes {
 public:
-    BoxAnswer Show(const QString& title, const QString& text, BoxIcon, BoxButtons) override
+    BoxAnswer Show(const QString& title, const QString& text, BoxIcon, BoxButtons, BoxDefault) override
     {
         std::fprintf(stderr, "box: %s / %s\n", qPrintable(title), qPrintable(text));
         return BoxAnswer::Cancel;

@@ -29,7 +29,7 @@ constexpr char kBoard = ':';  // R6363: configuration registers, program window 
 // Answers Yes to the download's question and OK to the rest; remembers the last text.
 class AnsweringBoxes : public MessageBoxes {
 public:
-    BoxAnswer Show(const QString&, const QString& text, BoxIcon, BoxButtons buttons) override
+    BoxAnswer Show(const QString&, const QString& text, BoxIcon, BoxButtons buttons, BoxDefault) override
     {
         last = text;
         return buttons == BoxButtons::YesNoCancel ? BoxAnswer::Yes : BoxAnswer::Ok;

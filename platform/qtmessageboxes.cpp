@@ -49,7 +49,8 @@ QString QtMessageBoxes::DisplayText(const QString& text)
     return PlainText::WithoutControls(shown, QStringLiteral("\n\t"));
 }
 
-BoxAnswer QtMessageBoxes::Show(const QString& title, const QString& text, BoxIcon icon, BoxButtons buttons)
+BoxAnswer QtMessageBoxes::Show(const QString& title, const QString& text, BoxIcon icon, BoxButtons buttons,
+                                BoxDefault defaultButton)
 {
     QMessageBox box(parent_);
     box.setTextFormat(Qt::PlainText);
@@ -61,7 +62,7 @@ BoxAnswer QtMessageBoxes::Show(const QString& title, const QString& text, BoxIco
     for (const ButtonSpec& spec : specs)
         standard |= spec.button;
     box.setStandardButtons(standard);
-    box.setDefaultButton(specs.first().button);
+    box.setDefaultButton(defaultButton == BoxDefault::Second && specs.size() > 1 ? specs[1].button : specs.first().button);
     // Esc answers Cancel where there is one; a lone OK answers OK; Yes/No answers No, never Yes.
     if (standard & QMessageBox::Cancel)
         box.setEscapeButton(QMessageBox::Cancel);

@@ -234,7 +234,8 @@ void frmNewFile::cmdOk_Click()
     if (file.Exists()) {
         mReplaceText = file.Path() + QStringLiteral(" already exists.\r\nDo you want to replace it?");
         mReplaceTitle = QStringLiteral("Create Tavlin File");
-        if (ctx_.boxes.Show(mReplaceTitle, mReplaceText, BoxIcon::Warning, BoxButtons::YesNo) != BoxAnswer::Yes) {
+        if (ctx_.boxes.Show(mReplaceTitle, mReplaceText, BoxIcon::Warning, BoxButtons::YesNo, BoxDefault::Second) !=
+            BoxAnswer::Yes) {
             txtNew_->setFocus();
             return;
         }

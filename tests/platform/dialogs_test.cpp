@@ -1,5 +1,6 @@
 // Text input and file dialogs: the Qt dialogs driven as a user would, and the scripted fakes.
 #include "platform/qtfiledialogs.h"
+#include "platform/qtmessageboxes.h"
 #include "platform/qttextinput.h"
 #include "tests/support/nextmodal.h"
 #include "tests/support/scriptedfiledialogs.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -175,6 +177,25 @@ TEST(ScriptedFileDialogs, AnswersInOrderAndFailsAnUnscriptedDialog)
     ASSERT_EQ(dialogs.Dialogs().size(), 3u);
     EXPECT_EQ(dialogs.Dialogs()[1].kind, ScriptedFileDialogs::Kind::Save);
     EXPECT_EQ(dialogs.Last().request.filter, QStringLiteral("Tavlin Files(*.kpf)"));
+}
+
+TEST(QtMessageBoxesTest, EnterAnswersTheDefaultButton)
+{
+    const struct {
+        BoxButtons buttons;
+        BoxDefault defaultButton;
+        BoxAnswer enter;
+    } cases[] = {
+        {BoxButtons::YesNo, BoxDefault::First, BoxAnswer::Yes},
+        {BoxButtons::YesNo, BoxDefault::Second, BoxAnswer::No},
+        {BoxButtons::RetryCancel, BoxDefault::Second, BoxAnswer::Cancel},
+        {BoxButtons::Ok, BoxDefault::Second, BoxAnswer::Ok},  // a lone button stays the default
+    };
+    QtMessageBoxes boxes;
+    for (const auto& c : cases) {
+        NextModal<QMessageBox>::Act([](QMessageBox* box) { box->defaultButton()->click(); });
+        EXPECT_EQ(boxes.Show(QStringLiteral("t"), QStringLiteral("x"), BoxIcon::Warning, c.buttons, c.defaultButton), c.enter);
+    }
 }
 
 }  // namespace

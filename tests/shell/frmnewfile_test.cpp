@@ -197,6 +197,7 @@ TEST_F(NewFileTest, ReplacingAProgramAsksFirstAndDeletesOnlyItsFiles)
     EXPECT_EQ(boxes.Last().text, Folder() + QStringLiteral("/pump.KPF already exists.\r\nDo you want to replace it?"));
     EXPECT_EQ(boxes.Last().icon, BoxIcon::Warning);
     EXPECT_EQ(boxes.Last().buttons, BoxButtons::YesNo);
+    EXPECT_EQ(boxes.Last().defaultButton, BoxDefault::Second);  // Enter must not delete a program
     EXPECT_EQ(Names(), before);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->focusWidget(), dialog->txtNew());

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-BoxAnswer ScriptedBoxes::Show(const QString& title, const QString& text, BoxIcon icon, BoxButtons buttons)
+BoxAnswer ScriptedBoxes::Show(const QString& title, const QString& text, BoxIcon icon, BoxButtons buttons,
+                              BoxDefault defaultButton)
 {
-    shown_.push_back({title, text, icon, buttons});
+    shown_.push_back({title, text, icon, buttons, defaultButton});
     if (whileShown_)
         whileShown_();
     if (answers_.empty()) {

@@ -20,9 +20,11 @@ public:
         QString text;
         BoxIcon icon;
         BoxButtons buttons;
+        BoxDefault defaultButton = BoxDefault::First;
     };
 
-    BoxAnswer Show(const QString& title, const QString& text, BoxIcon icon, BoxButtons buttons) override;
+    BoxAnswer Show(const QString& title, const QString& text, BoxIcon icon, BoxButtons buttons,
+                   BoxDefault defaultButton = BoxDefault::First) override;
 
     void Answer(BoxAnswer answer) { answers_.push_back(answer); }
     // Runs while the next boxes are "open", as a timer would fire under a modal box.
