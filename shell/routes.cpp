@@ -2,6 +2,7 @@
 
 #include "link/datatransfer.h"
 #include "link/frmwaitdisplay.h"
+#include "link/utilities.h"
 #include "monitor/frmtargetboard.h"
 #include "pls/plsjobs.h"
 #include "shell/appcontext.h"
@@ -42,4 +43,16 @@ frmTargetBoard* Routes::TargetBoard()
     if (!targetBoard_)
         targetBoard_ = new frmTargetBoard(ctx_, DialogParent(ctx_));
     return targetBoard_;
+}
+
+void Routes::ShowTargetBoardInterface(bool withDialog)
+{
+    if (withDialog) {
+        const QString chosen = SelectProgramFile();
+        if (!chosen.isEmpty())
+            ctx_.gCurrentKpfFile = chosen;
+    }
+    // Chosen or not, the window opens for the current program.
+    ctx_.gRSComm.TargetboardType = Utilities::GetBoardCode(ctx_.gCurrentKpfFile);
+    TargetBoard()->InitializeForm(ctx_.gCurrentKpfFile);
 }
