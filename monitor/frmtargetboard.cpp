@@ -301,8 +301,9 @@ void frmTargetBoard::Form_Activate()
     tabTargetBoard_->setCurrentIndex(0);
     tabTargetBoard_Click(0);
     tabTargetBoard_->setFocus(Qt::OtherFocusReason);
-    monitor_.Start();
-    Render();
+    // The loop's first step puts the link on line, once the window is on the screen behind the
+    // link's boxes.
+    startPending_ = true;
     loop_.Start();
 }
 
@@ -315,6 +316,12 @@ bool frmTargetBoard::MayRead() const
 
 PollingLoop::Next frmTargetBoard::MonitorStep()
 {
+    if (startPending_) {
+        startPending_ = false;
+        monitor_.Start();
+        Render();
+        return PollingLoop::Next::Now;
+    }
     if (!monitor_.Active()) {
         Unload();
         return PollingLoop::Next::Wait;
@@ -343,6 +350,7 @@ void frmTargetBoard::closeEvent(QCloseEvent* event)
 
 void frmTargetBoard::Form_Unload()
 {
+    startPending_ = false;
     monitor_.Stop();
     loop_.Stop();
     unloading_ = true;

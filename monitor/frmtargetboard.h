@@ -95,6 +95,7 @@ private:
     PollingLoop loop_;
     int handlers_ = 0;
     bool unloading_ = false;
+    bool startPending_ = false;
 
     QTabBar* tabTargetBoard_ = nullptr;
     std::array<QWidget*, 4> fraTargetBoard_{};
