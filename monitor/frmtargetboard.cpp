@@ -431,9 +431,10 @@ void frmTargetBoard::txtSetup_Accepted(int field)
     monitor_.SetSetupText(field, f->Text());
     // Left after Esc put the remembered value back: writing it would set a clock field back by
     // the time spent in the field.
-    if (!f->EscPending()) {
+    const std::optional<int> value = R::SetupValue(field, f->Text());
+    if (value && !f->EscPending()) {
         const HandlerScope scope(*this);
-        monitor_.WriteSetup(field, *R::SetupValue(field, f->Text()));
+        monitor_.WriteSetup(field, *value);
     }
     monitor_.SetEditing(field, false);
 }
