@@ -95,7 +95,7 @@ int main(int argc, char** argv)
         monitor.Step();
     const size_t firstPassBytes = sim.Log().size();
     for (int i = 0; i < rounds * 8; ++i)
-        reads += monitor.Step() ? 1 : 0;
+        reads += monitor.Step() == PollingLoop::Next::Now ? 1 : 0;
     const Figures f{WallSeconds() - w0, ThreadCpuSeconds() - c0};
 
     const std::vector<boardsim::LogEntry> log = sim.Log();

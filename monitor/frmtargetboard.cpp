@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -25,7 +24,6 @@ namespace {
 
 using R = TargetBoardRegisters;
 
-constexpr int kIdleMs = 50;  // between steps that did not use the board
 constexpr int kPages = 4;
 const QString kErrorTitle = QStringLiteral("InitializeForm");
 const QString kResetText =
@@ -133,8 +131,8 @@ frmTargetBoard::frmTargetBoard(AppContext& context, QWidget* parent)
     for (int i = 0; i < R::kSetupFields; ++i)
         WireSetupField(i);
 
-    loop_.setSingleShot(true);
-    connect(&loop_, &QTimer::timeout, this, &frmTargetBoard::MonitorStep);
+    loop_.SetStep([this] { return MonitorStep(); });
+    loop_.SetMayRead([this] { return MayRead(); });
     Render();
 }
 
@@ -262,14 +260,12 @@ void frmTargetBoard::WireSetupField(int field)
     f->SetRange(rule.minimum, rule.maximum);
     f->SetRefusalTitle(R::RefusalTitle(field));
     f->SetEscapeTarget(cmdDefault_);
-    f->TextBox()->installEventFilter(this);
+    f->SetCheckHook([this, field](NumericSetupField&) { return txtSetup_Validate(field); });
     connect(f, &NumericSetupField::Entered, this, [this, field] { txtSetup_Entered(field); });
     connect(f, &NumericSetupField::Accepted, this, [this, field] { txtSetup_Accepted(field); });
+    connect(f, &NumericSetupField::EscRestored, this,
+            [this, field](bool leaving) { txtSetup_EscRestored(field, leaving); });
     connect(f, &NumericSetupField::Stepped, this, [this, field](int value) { updSetup_Change(field, value); });
-    connect(f->TextBox(), &QLineEdit::textEdited, this, [this, field](const QString&) {
-        escRestored_[field] = false;
-        stepWritten_[field] = false;
-    });
 }
 
 bool frmTargetBoard::Prepare(const QString& TavlinFile)
@@ -281,8 +277,6 @@ bool frmTargetBoard::Prepare(const QString& TavlinFile)
         return false;
     }
     unloading_ = false;
-    escRestored_.fill(false);
-    stepWritten_.fill(false);
     Render();
     return true;
 }
@@ -307,34 +301,41 @@ void frmTargetBoard::Form_Activate()
     tabTargetBoard_->setCurrentIndex(0);
     tabTargetBoard_Click(0);
     tabTargetBoard_->setFocus(Qt::OtherFocusReason);
-    monitor_.Start();
-    Render();
-    loop_.start(0);
+    // The loop's first step puts the link on line, once the window is on the screen behind the
+    // link's boxes.
+    startPending_ = true;
+    loop_.Start();
 }
 
-void frmTargetBoard::MonitorStep()
+bool frmTargetBoard::MayRead() const
 {
+    // A handler of this window, another user of the link or a held-off poll has the board. The
+    // handlers hold the poll off too, but there is no poll without the main window.
+    return handlers_ == 0 && !ctx_.gRSComm.IsBusy() && !(ctx_.poll && ctx_.poll->PollSuspended());
+}
+
+PollingLoop::Next frmTargetBoard::MonitorStep()
+{
+    if (startPending_) {
+        startPending_ = false;
+        monitor_.Start();
+        Render();
+        return PollingLoop::Next::Now;
+    }
     if (!monitor_.Active()) {
         Unload();
-        return;
+        return PollingLoop::Next::Wait;
     }
-    // A handler or another user of the link is at the board: this turn is skipped.
-    if (handlers_ > 0 || ctx_.gRSComm.IsBusy() || (ctx_.poll && ctx_.poll->PollSuspended())) {
-        loop_.start(kIdleMs);
-        return;
-    }
-    const bool used = monitor_.Step();
+    const PollingLoop::Next next = monitor_.Step();
     Render();
-    if (!monitor_.Active()) {
+    if (!monitor_.Active())
         Unload();
-        return;
-    }
-    loop_.start(used ? 0 : kIdleMs);
+    return next;
 }
 
 void frmTargetBoard::Unload()
 {
-    loop_.stop();
+    loop_.Stop();
     if (unloading_)
         return;
     unloading_ = true;
@@ -349,8 +350,9 @@ void frmTargetBoard::closeEvent(QCloseEvent* event)
 
 void frmTargetBoard::Form_Unload()
 {
+    startPending_ = false;
     monitor_.Stop();
-    loop_.stop();
+    loop_.Stop();
     unloading_ = true;
 }
 
@@ -362,17 +364,6 @@ void frmTargetBoard::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-bool frmTargetBoard::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        for (int i = 0; i < R::kSetupFields; ++i) {
-            if (watched == txtSetup_[i]->TextBox())
-                escRestored_[i] = true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmTargetBoard::tabTargetBoard_Click(int tab)
@@ -418,54 +409,49 @@ void frmTargetBoard::cmdSetToCurrDate_Click()
 void frmTargetBoard::txtSetup_Entered(int field)
 {
     monitor_.SetEditing(field, true);
-    escRestored_[field] = false;
-    stepWritten_[field] = false;
 }
 
-void frmTargetBoard::Refuse(int field)
+bool frmTargetBoard::txtSetup_Validate(int field)
 {
-    NumericSetupField* f = txtSetup_[field];
-    ctx_.boxes.Show(R::RefusalTitle(field), NumericSetupField::RangeMessage(f->Minimum(), f->Maximum()),
+    // The range, and a whole number: the link would send "5.5" as 55.
+    if (R::SetupValue(field, txtSetup_[field]->Text()))
+        return true;
+    const R::SetupField& rule = R::kSetup[field];
+    ctx_.boxes.Show(R::RefusalTitle(field), NumericSetupField::RangeMessage(rule.minimum, rule.maximum),
                     BoxIcon::Information, BoxButtons::Ok);
-    f->SetText(QString::number(f->RememberedValue()));
-    if (f->TextBox()->isEnabled()) {
-        f->TextBox()->setFocus(Qt::OtherFocusReason);
-        f->TextBox()->selectAll();
-    }
+    return false;
 }
 
 void frmTargetBoard::txtSetup_Accepted(int field)
 {
-    // A field the focus only passed through while another one refused its text was never entered.
+    // A step or the second Esc has ended the edit already; nothing is left to write.
     if (!monitor_.State().mEditing[field])
         return;
     NumericSetupField* f = txtSetup_[field];
-    const std::optional<int> value = R::SetupValue(field, f->Text());
-    // The field's own check takes any number in range; a fraction is refused here.
-    if (!value) {
-        Refuse(field);
-        return;
-    }
     monitor_.SetSetupText(field, f->Text());
-    const bool write = !escRestored_[field] && !stepWritten_[field];
-    escRestored_[field] = false;
-    stepWritten_[field] = false;
-    if (write) {
+    // Left after Esc put the remembered value back: writing it would set a clock field back by
+    // the time spent in the field.
+    const std::optional<int> value = R::SetupValue(field, f->Text());
+    if (value && !f->EscPending()) {
         const HandlerScope scope(*this);
         monitor_.WriteSetup(field, *value);
     }
     monitor_.SetEditing(field, false);
 }
 
+void frmTargetBoard::txtSetup_EscRestored(int field, bool leaving)
+{
+    // The second Esc leaves the field with its remembered value, which is not written.
+    if (leaving)
+        monitor_.SetEditing(field, false);
+}
+
 void frmTargetBoard::updSetup_Change(int field, int value)
 {
+    // The step is the edit: written here, once, and not again when the focus leaves the field.
     monitor_.SetEditing(field, false);
     monitor_.SetSetupText(field, txtSetup_[field]->Text());
-    escRestored_[field] = false;
-    // Leaving the field now is part of this step: its value is written once, here.
-    stepWritten_[field] = true;
     cmdDefault_->setFocus(Qt::OtherFocusReason);
-    stepWritten_[field] = false;
     const HandlerScope scope(*this);
     monitor_.WriteSetup(field, value);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "monitor/targetboardmonitor.h"
+#include "platform/pollingloop.h"
 
 #include <QDialog>
-#include <QTimer>
 
 #include <array>
 
@@ -32,6 +32,7 @@ public:
     bool Prepare(const QString& TavlinFile);
 
     TargetBoardMonitor& Monitor() { return monitor_; }
+    const PollingLoop& Loop() const { return loop_; }
 
     QTabBar* tabTargetBoard() const { return tabTargetBoard_; }
     QWidget* fraTargetBoard(int index) const { return fraTargetBoard_.at(index); }
@@ -64,8 +65,8 @@ public:
     void cmdSetToCurrTime_Click();
     void cmdSetToCurrDate_Click();
 
-    // One step of the polling loop, as its timer runs it.
-    void MonitorStep();
+    // One step of the polling loop.
+    PollingLoop::Next MonitorStep();
 
     static inline const QString kResetTitle = QStringLiteral("WARNING - Fault Code Reset!");
 
@@ -73,7 +74,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Held by a handler while it works: the loop and the background poll stay off the board.
@@ -82,19 +82,20 @@ private:
     void BuildPages();
     void WireSetupField(int field);
     void txtSetup_Entered(int field);
+    bool txtSetup_Validate(int field);
     void txtSetup_Accepted(int field);
+    void txtSetup_EscRestored(int field, bool leaving);
     void updSetup_Change(int field, int value);
-    void Refuse(int field);
+    bool MayRead() const;
     void Render();
     void Unload();
 
     AppContext& ctx_;
     TargetBoardMonitor monitor_;
-    QTimer loop_;
+    PollingLoop loop_;
     int handlers_ = 0;
     bool unloading_ = false;
-    std::array<bool, TargetBoardRegisters::kSetupFields> escRestored_{};
-    std::array<bool, TargetBoardRegisters::kSetupFields> stepWritten_{};
+    bool startPending_ = false;
 
     QTabBar* tabTargetBoard_ = nullptr;
     std::array<QWidget*, 4> fraTargetBoard_{};

@@ -51,11 +51,12 @@ void TargetBoardMonitor::ShowClockEachSecond()
     view_.ShowClock(now, s_.clock.Today());
 }
 
-bool TargetBoardMonitor::Step()
+PollingLoop::Next TargetBoardMonitor::Step()
 {
+    using Next = PollingLoop::Next;
     ShowClockEachSecond();
     if (!state_.mFormActive)
-        return false;
+        return Next::Wait;
     RSComm& link = s_.link;
     if (work_ == Work::None) {
         if (link.OnlineMode && link.CommError) {
@@ -70,7 +71,7 @@ bool TargetBoardMonitor::Step()
             }
             state_.mStatusRead = false;
             firstPass_.NewOnlinePeriod();
-            return false;
+            return Next::Wait;
         }
         state_.mOfflineShown = false;
         if (!state_.mStatusRead) {
@@ -85,11 +86,11 @@ bool TargetBoardMonitor::Step()
             state_.mStatusRead = true;
             work_ = Work::Refresh;
         }
-        return true;
+        return Next::Now;
     }
     if (refresh_.Step())
         work_ = Work::None;
-    return true;
+    return Next::Now;
 }
 
 void TargetBoardMonitor::cmdGoOnline_Click()

@@ -5,6 +5,7 @@
 #include "monitor/targetboardstate.h"
 #include "monitor/targetboardview.h"
 #include "monitor/targetboardwrites.h"
+#include "platform/pollingloop.h"
 #include "platform/textfile.h"
 
 #include <QString>
@@ -48,8 +49,8 @@ public:
 
     // The loop's start: the link put on line, the clock labels due.
     void Start();
-    // One step of the loop. True when it used the board.
-    bool Step();
+    // One step of the loop: Now when it used the board, so that the next read follows at once.
+    PollingLoop::Next Step();
     // The loop ends at its next step.
     void Stop() { state_.mFormActive = false; }
     bool Active() const { return state_.mFormActive; }

@@ -168,6 +168,8 @@ bool NumericSetupField::Check()
     if (holdFocusOnRefusal_ && box_->isEnabled()) {
         box_->setFocus(Qt::OtherFocusReason);
         box_->selectAll();
+        // Still in the field, also while its window waits to be active again after the box.
+        entered_ = true;
     }
     checking_ = false;
     emit Refused();
@@ -189,7 +191,10 @@ void NumericSetupField::Remember()
 
 void NumericSetupField::FocusCameIn()
 {
-    if (rule_ != Rule::Editing || checking_)
+    if (checking_)
+        return;
+    entered_ = true;
+    if (rule_ != Rule::Editing)
         return;
     escPending_ = false;
     Remember();
@@ -202,6 +207,9 @@ void NumericSetupField::FocusWentOut(Qt::FocusReason reason)
     // Another window or a popup taking over is not leaving the field; nor is the field's own box.
     if (checking_ || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || !isVisible())
         return;
+    if (!entered_)
+        return;
+    entered_ = false;
     Check();
 }
 

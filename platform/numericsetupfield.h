@@ -17,7 +17,7 @@ class QToolButton;
 // another control of its window) checks the range once: a text that is not a number or lies
 // outside the range shows "Only a Number Between <min> and <max> can be Entered" (OK button,
 // information icon) under the title the window gives, puts the remembered number back and keeps
-// the focus in the field. The range-only rule keeps the check on leaving and nothing else.
+// the focus in the field. A field that the focus only passed through is not checked. The range-only rule keeps the check on leaving and nothing else.
 // A window with a check of its own sets a check hook, which replaces the range check and its box.
 class NumericSetupField : public QWidget {
     Q_OBJECT
@@ -93,6 +93,10 @@ private:
     qint64 remembered_ = 0;
     bool escPending_ = false;
     bool checking_ = false;
+    // The focus came into the field (or a refusal kept it there) and has not left since: only
+    // then is losing it leaving the field. The focus passes through a field without coming in
+    // when a refusal elsewhere takes it back before it arrived.
+    bool entered_ = false;
     bool restoreOnRefusal_ = true;
     bool holdFocusOnRefusal_ = true;
     QString refusalTitle_;

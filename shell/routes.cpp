@@ -2,6 +2,7 @@
 
 #include "link/datatransfer.h"
 #include "link/frmwaitdisplay.h"
+#include "link/utilities.h"
 #include "monitor/frmeditdoc.h"
 #include "monitor/frmtargetboard.h"
 #include "pls/plsjobs.h"
@@ -169,4 +170,18 @@ void Routes::UnloadProgramBrowser()
 int Routes::BrowserRightEdge() const
 {
     return browser_ ? browser_->RightEdge() : 0;
+}
+
+// ---- Target-board window ----
+
+void Routes::ShowTargetBoardInterface(bool withDialog)
+{
+    if (withDialog) {
+        const QString chosen = SelectProgramFile();
+        if (!chosen.isEmpty())
+            ctx_.gCurrentKpfFile = chosen;
+    }
+    // Chosen or not, the window opens for the current program.
+    ctx_.gRSComm.TargetboardType = Utilities::GetBoardCode(ctx_.gCurrentKpfFile);
+    TargetBoard()->InitializeForm(ctx_.gCurrentKpfFile);
 }

@@ -25,6 +25,9 @@ public:
     bool TargetBoardVisible() const override;
     // The target-board window, made on first use.
     frmTargetBoard* TargetBoard();
+    // The target-board window for the program chosen in the file dialog (the current one when
+    // the dialog is cancelled or not shown); returns when the window has closed.
+    void ShowTargetBoardInterface(bool withDialog) override;
 
     // Variable documentation viewer.
     void InitializeVar(const QString& TavlinFilePath) override;

@@ -7,6 +7,7 @@
 #include "shell/appcontext.h"
 #include "shell/routes.h"
 #include "tests/monitor/boardoperations.h"
+#include "tests/support/countingpoll.h"
 #include "tests/support/scriptedboxes.h"
 #include "tests/support/simboard.h"
 #include "tests/support/tempinstall.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -243,6 +245,118 @@ TEST_F(TargetBoardWindowTest, SetupEntriesAreCheckedAndWrittenOncePerLeave)
     EXPECT_EQ(Writes(), QStringList({"W43012=9"}));
 }
 
+TEST_F(TargetBoardWindowTest, EachLeaveChecksOnceAndWritesAtMostOnce)
+{
+    sim.Poke(8180, 12);
+    sim.Poke(8191, 0);  // shows "00", which its own check would refuse
+    sim.Poke(43012, 8);
+    Show('A');
+    window.tabTargetBoard()->setCurrentIndex(2);
+    ASSERT_TRUE(Pump([&] { return window.txtSetup(R::kNetworkAddress2)->Text() == QStringLiteral("00"); }));
+    QSignalSpy accepted(window.txtSetup(R::kNetworkAddress1), &NumericSetupField::Accepted);
+    QSignalSpy refused(window.txtSetup(R::kNetworkAddress1), &NumericSetupField::Refused);
+    QSignalSpy passedAccepted(window.txtSetup(R::kNetworkAddress2), &NumericSetupField::Accepted);
+    QSignalSpy passedRefused(window.txtSetup(R::kNetworkAddress2), &NumericSetupField::Refused);
+
+    // Refused on its way to the next field: one box, the next field is not checked, nothing written.
+    Mark();
+    boxes.Answer(BoxAnswer::Ok);
+    TypeInto(R::kNetworkAddress1, QStringLiteral("33"));
+    QTest::keyClick(Box(R::kNetworkAddress1), Qt::Key_Tab);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Set-upCurrent Network Address 1:"));
+    EXPECT_TRUE(Box(R::kNetworkAddress1)->hasFocus());
+    EXPECT_EQ(refused.count(), 1);
+    EXPECT_EQ(passedAccepted.count() + passedRefused.count(), 0);
+
+    // Accepted: one check, one write.
+    TypeInto(R::kNetworkAddress1, QStringLiteral("7"));
+    window.cmdOk()->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(accepted.count(), 1);
+    ASSERT_TRUE(RoundRead());
+    EXPECT_EQ(Writes(), QStringList({"W8180=7"}));
+
+    // One Esc, then away: the remembered value is back and nothing is written.
+    ASSERT_TRUE(Pump([&] { return window.txtSetup(R::kNetworkAddress1)->Text() == QStringLiteral("07"); }));
+    Mark();
+    TypeInto(R::kNetworkAddress1, QStringLiteral("9"));
+    QTest::keyClick(Box(R::kNetworkAddress1), Qt::Key_Escape);
+    EXPECT_EQ(window.txtSetup(R::kNetworkAddress1)->Text(), QStringLiteral("7"));
+    window.cmdOk()->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(accepted.count(), 2);
+    ASSERT_TRUE(RoundRead());
+    EXPECT_TRUE(Writes().isEmpty()) << Writes().join(",").toStdString();
+    EXPECT_EQ(sim.Peek(8180), 7);
+
+    // A step with the arrow key writes at once, and leaving the field after it writes nothing more.
+    window.tabTargetBoard()->setCurrentIndex(3);
+    ASSERT_TRUE(Pump([&] { return window.txtSetup(R::kHour)->Text() == QStringLiteral("08"); }));
+    Mark();
+    Box(R::kHour)->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(Box(R::kHour), Qt::Key_Up);
+    EXPECT_TRUE(window.cmdDefault()->hasFocus());
+    window.cmdOk()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(RoundRead());
+    EXPECT_EQ(Writes(), QStringList({"W43012=9"}));
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+}
+
+TEST_F(TargetBoardWindowTest, TheLoopLeavesTheBoardAloneWhileABoxIsOpen)
+{
+    sim.Poke(8176, 3);
+    Show('1');
+    const auto skipsDuring = [this](int* reads, int* skipped) {
+        boxes.WhileShown([this, reads, skipped] {
+            const qsizetype before = Operations().size();
+            const int skippedBefore = window.Loop().Skipped();
+            QTest::qWait(300);
+            *reads = static_cast<int>(Operations().size() - before);
+            *skipped = window.Loop().Skipped() - skippedBefore;
+        });
+    };
+
+    // The background poll held off by another command.
+    CountingPoll poll;
+    context.poll = &poll;
+    poll.SuspendPoll();
+    Mark();
+    const int skippedBefore = window.Loop().Skipped();
+    QTest::qWait(300);
+    EXPECT_TRUE(Operations().isEmpty());
+    EXPECT_GT(window.Loop().Skipped(), skippedBefore);
+    poll.ResumePoll();
+    ASSERT_TRUE(RoundRead());
+
+    // The window's own box: the fault reset's question.
+    int reads = -1;
+    int skipped = 0;
+    skipsDuring(&reads, &skipped);
+    boxes.Answer(BoxAnswer::No);
+    Mark();
+    window.cmdResetFaults()->click();
+    EXPECT_EQ(reads, 0);
+    EXPECT_GT(skipped, 0);
+
+    // The link's box in another user's read (the background poll's): the link is busy.
+    reads = -1;
+    skipped = 0;
+    skipsDuring(&reads, &skipped);
+    boxes.Answer(BoxAnswer::Cancel);
+    boardsim::Switches silent;
+    silent.silenceFromByte = 0;
+    sim.ResetCounters();
+    sim.SetSwitches(silent);
+    Mark();
+    context.gRSComm.FaultCode();
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("WARNING - Communication Error!"));
+    EXPECT_EQ(reads, 0);
+    EXPECT_GT(skipped, 0);
+    boxes.WhileShown({});
+    // The loop's next pass takes the window off line.
+    ASSERT_TRUE(Pump([&] { return window.cmdGoOnline()->isVisible(); }));
+    context.poll = nullptr;
+}
+
 TEST_F(TargetBoardWindowTest, ResetFaultsAsksAndWritesOnlyOnYes)
 {
     sim.Poke(8176, 3);
@@ -321,6 +435,64 @@ TEST_F(TargetBoardWindowTest, InitializeFormReturnsWhenTheWindowClosesAndTheRout
     QTest::qWait(200);
     EXPECT_TRUE(Operations().isEmpty());
     delete target;
+}
+
+// The routes with a scripted choice in the program file dialog.
+class ChoosingRoutes : public Routes {
+public:
+    using Routes::Routes;
+    QString SelectProgramFile() override
+    {
+        ++asked;
+        return choice;
+    }
+    QString choice;
+    int asked = 0;
+};
+
+TEST_F(TargetBoardWindowTest, TheRouteOpensTheWindowForTheChosenOrCurrentProgram)
+{
+    const QString current = Program('1');
+    install.Write(QStringLiteral("q/Other.kpf"), "6\r\n");
+    install.Write(QStringLiteral("q/Other.rev"), "OTHER0304\r\n");
+    const QString other = install.PathOf(QStringLiteral("q/Other.kpf"));
+    const struct {
+        bool withDialog;
+        QString choice;  // empty: the dialog was cancelled
+        QString shownName;
+        QString model;
+        QString program;  // the current program afterwards
+        qint16 boardType;
+        int asked;
+    } cases[] = {
+        {true, other, "OTHER", "K7364", other, 54, 1},
+        {true, QString(), "PRESS", "K7363", current, 49, 1},
+        {false, other, "PRESS", "K7363", current, 49, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shownName.toStdString() + (c.withDialog ? " with the dialog" : " without"));
+        ChoosingRoutes routes(context);
+        routes.choice = c.choice;
+        context.gCurrentKpfFile = current;
+        context.gRSComm.TargetboardType = 0;
+        QString shownName;
+        QString shownModel;
+        QTimer::singleShot(0, [&] {
+            frmTargetBoard* target = routes.TargetBoard();
+            Pump([&] { return routes.TargetBoardVisible(); });
+            shownName = target->lblRevIdentOnDisk(0)->text();
+            shownModel = target->lblRevIdentOnDisk(3)->text();
+            target->cmdOk()->click();
+        });
+        routes.ShowTargetBoardInterface(c.withDialog);
+        EXPECT_EQ(routes.asked, c.asked);
+        EXPECT_EQ(shownName, c.shownName);
+        EXPECT_EQ(shownModel, c.model);
+        EXPECT_EQ(context.gCurrentKpfFile, c.program);
+        EXPECT_EQ(context.gRSComm.TargetboardType, c.boardType);
+        EXPECT_FALSE(routes.TargetBoardVisible());
+        delete routes.TargetBoard();
+    }
 }
 
 TEST_F(TargetBoardWindowTest, AShortRevisionFileShowsItsBoxAndNoWindow)

@@ -222,7 +222,7 @@ TEST_F(TargetBoardLoopTest, SilenceWithCancelGivesTheOfflineDisplayAndGoOnlineRe
     EXPECT_EQ(v.lblTargetBoard[0].text, QStringLiteral("Current Fault: Code = 42H"));
     port.ClearWritten();
     for (int i = 0; i < 5; ++i)
-        EXPECT_FALSE(monitor.Step());
+        EXPECT_EQ(monitor.Step(), PollingLoop::Next::Wait);
     EXPECT_TRUE(port.Written().empty());
 
     // Go Online: the status is read again.
@@ -243,7 +243,7 @@ TEST_F(TargetBoardLoopTest, AFailureOnTheFirstReadAfterGoingOnlineKeepsGoOnline)
     port.SetOpenFailure({false, 2, QStringLiteral("Port"), QStringLiteral("No such file or directory")});
     boxes.Answer(BoxAnswer::Ok);
     Start(Program('1'));
-    ASSERT_FALSE(monitor.Step());
+    ASSERT_EQ(monitor.Step(), PollingLoop::Next::Wait);
     ASSERT_TRUE(View().cmdGoOnline.visible);
     port.SetOpenFailure({});
     monitor.cmdGoOnline_Click();
@@ -266,7 +266,7 @@ TEST_F(TargetBoardLoopTest, APortThatCannotBeOpenedGivesTheOfflineDisplayAtOnce)
     monitor.Start();
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Last().title, QStringLiteral("Comm Port Error"));
-    EXPECT_FALSE(monitor.Step());
+    EXPECT_EQ(monitor.Step(), PollingLoop::Next::Wait);
     EXPECT_TRUE(View().cmdGoOnline.visible);
     EXPECT_EQ(View().txtTargetBoard[0].text, QStringLiteral("Cannot Communicate with Target Board."));
     EXPECT_EQ(View().lblTargetBoard[0].text, QStringLiteral("Current Fault:"));

@@ -151,6 +151,45 @@ TEST_F(SetupFieldTest, LeavingChecksTheRangeOnce)
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+TEST_F(SetupFieldTest, AFieldTheFocusOnlyPassedThroughIsNotChecked)
+{
+    // The next field's own check would refuse its empty text.
+    auto* passed = new NumericSetupField(&window);
+    window.layout()->addWidget(passed);
+    passed->SetBoxes(&boxes);
+    passed->SetRange(1, 32);
+    passed->SetRefusalTitle(QStringLiteral("Set-upCurrent Network Address 2:"));
+    passed->SetText(QString());
+    passed->show();
+    QWidget::setTabOrder(Box(), passed->TextBox());
+    QSignalSpy passedAccepted(passed, &NumericSetupField::Accepted);
+    QSignalSpy passedRefused(passed, &NumericSetupField::Refused);
+
+    // The refusal takes the focus back before it reached the next field.
+    TabIn();
+    Retype(QStringLiteral("33"));
+    boxes.Answer(BoxAnswer::Ok);
+    QTest::keyClick(Box(), Qt::Key_Tab);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Set-upCurrent Network Address 1:"));
+    EXPECT_TRUE(Box()->hasFocus());
+    EXPECT_EQ(passedAccepted.count() + passedRefused.count(), 0);
+
+    // The refused field is still being edited: leaving it checks it again.
+    QSignalSpy accepted(field, &NumericSetupField::Accepted);
+    Retype(QStringLiteral("7"));
+    QTest::keyClick(Box(), Qt::Key_Tab);
+    EXPECT_EQ(accepted.count(), 1);
+    ASSERT_TRUE(passed->TextBox()->hasFocus());
+
+    // The next field, entered now, is checked when it is left.
+    boxes.Answer(BoxAnswer::Ok);
+    QTest::keyClick(passed->TextBox(), Qt::Key_Tab);
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Set-upCurrent Network Address 2:"));
+    EXPECT_EQ(passedRefused.count(), 1);
+}
+
 TEST_F(SetupFieldTest, ANumberTooLargeForADoubleIsOutOfRangeNeverZero)
 {
     field->SetRange(0, 359);

@@ -238,8 +238,8 @@ TEST_F(RoutingTest, WithTheProgramsRoutesTheItemsOfMissingWindowsDoNothing)
     frmMDIMain window(context, programRoutes);
     programRoutes.RegisterJobs();
     const QStringList built{"mnuFileExit", "mnuEditCommPort", "mnuHelpTopics", "mnuViewOnline", "mnuViewOffline",
-                            "mnuFileNew", "mnuViewSearchResults", "mnuHelpAbout"};
-    const QList<int> builtButtons{2, 7};  // New, View Results
+                            "mnuFileNew", "mnuViewSearchResults", "mnuHelpAbout", "mnuViewTargetBoardStatus"};
+    const QList<int> builtButtons{2, 7, 18};  // New, View Results, Target Board
     for (const MenuEntry& entry : MenuTable::Menus()) {
         QAction* item = window.Action(entry.control);
         if (entry.parent.isEmpty() || item->isSeparator() || built.contains(entry.control) ||
