@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class AppContext;
+class frmStatusTable;
 class frmTargetBoard;
 
 // The program's wiring table: it makes each window once, when a route first needs it, gives the
@@ -14,6 +15,7 @@ class frmTargetBoard;
 class Routes : public CommandRoutes {
 public:
     explicit Routes(AppContext& context);
+    ~Routes() override;
 
     // Once the main window has made the progress window (context.waitDisplay).
     void RegisterJobs();
@@ -22,7 +24,19 @@ public:
     // The target-board window, made on first use.
     frmTargetBoard* TargetBoard();
 
+    // Status table, made on first use.
+    void ShowStatusTable() override;
+    bool StatusTableVisible() const override;
+    void PrintStatusTable() override;
+    void StatusTableCopyClip() override;
+    void StatusTableItem(int index) override;
+    QString StatusTableProgramFile() const override;
+    QString StatusTableCurrentAddress() const override;
+    void StatusTableResize() override;
+    frmStatusTable* StatusTable();
+
 private:
     AppContext& ctx_;
     QPointer<frmTargetBoard> targetBoard_;
+    QPointer<frmStatusTable> statusTable_;
 };

@@ -232,7 +232,10 @@ TEST_F(RoutingTest, WithTheProgramsRoutesTheItemsOfMissingWindowsDoNothing)
     Routes programRoutes(context);
     frmMDIMain window(context, programRoutes);
     programRoutes.RegisterJobs();
-    const QStringList built{"mnuFileExit", "mnuEditCommPort", "mnuHelpTopics", "mnuViewOnline", "mnuViewOffline"};
+    // The status table is built: opening it is left out, so that its items find no window.
+    const QStringList built{"mnuFileExit",   "mnuEditCommPort", "mnuHelpTopics",
+                            "mnuViewOnline", "mnuViewOffline",  "mnuToolsStatusTable"};
+    constexpr int kStatusTableButton = 14;
     for (const MenuEntry& entry : MenuTable::Menus()) {
         QAction* item = window.Action(entry.control);
         if (entry.parent.isEmpty() || item->isSeparator() || built.contains(entry.control) ||
@@ -241,7 +244,7 @@ TEST_F(RoutingTest, WithTheProgramsRoutesTheItemsOfMissingWindowsDoNothing)
         TriggerShown(item);
     }
     for (const ToolButtonEntry& entry : MenuTable::ToolButtons()) {
-        if (!entry.separator)
+        if (!entry.separator && entry.index != kStatusTableButton)
             TriggerShown(window.ToolButton(entry.index));
     }
     EXPECT_TRUE(boxes.Boxes().empty());
