@@ -6,6 +6,7 @@
 #include "monitor/frmstatustable.h"
 #include "platform/twips.h"
 #include "shell/routes.h"
+#include "tests/support/pollfixture.h"
 #include "tests/support/shellfixture.h"
 
 #include <QAction>
@@ -659,6 +660,53 @@ TEST_F(StatusTableWindow, TheLoopSkipsItsStepsWhileAnotherOperationHoldsTheLink)
     RunUntil([&] { return !context.gRSComm.OnlineMode; });
     EXPECT_FALSE(context.gRSComm.OnlineMode);
     EXPECT_FALSE(shell.Action(QStringLiteral("mnuViewOnline"))->isChecked());
+}
+
+// The window in the main window on the real serial port, against the simulated board.
+class StatusTableOnline : public PollTest {
+protected:
+    void SetUp() override
+    {
+        PollTest::SetUp();
+        wiring.RegisterJobs();
+    }
+    QString Cell(int row, int col) { return wiring.StatusTable()->fgStatus().TextMatrix(row, col); }
+    void Type(int row, int col, const QString& keys)
+    {
+        wiring.StatusTable()->fgStatus().SetCurrent(row, col);
+        QTest::keyClicks(wiring.StatusTable()->fgStatusTable(), keys);
+        QTest::keyClick(wiring.StatusTable()->fgStatusTable(), Qt::Key_Return);
+    }
+
+    Routes wiring{context};
+};
+
+TEST_F(StatusTableOnline, TheOpenWindowShowsTheBoardsValuesAndSendsWhatIsTyped)
+{
+    wiring.ShowStatusTable();
+    frmStatusTable& table = *wiring.StatusTable();
+    sim.Poke(100, 200);
+    sim.Poke(47, 9);
+    Type(2, 1, QStringLiteral("b100"));
+    Type(3, 1, QStringLiteral("2fh"));
+    GoOnline();
+    RunUntil([&] { return Cell(2, 2) == QStringLiteral("200") && Cell(3, 2) == QStringLiteral("9"); });
+    EXPECT_EQ(Cell(2, 2), QStringLiteral("200"));
+    EXPECT_EQ(Cell(2, 3), QStringLiteral("C8"));
+    EXPECT_EQ(Cell(2, 5), QStringLiteral("11001000"));
+    EXPECT_EQ(Cell(3, 2), QStringLiteral("9"));
+
+    Type(2, 3, QStringLiteral("3f"));
+    EXPECT_EQ(sim.Peek(100), 63);
+    RunUntil([&] { return Cell(2, 2) == QStringLiteral("63"); });
+    EXPECT_EQ(Cell(2, 2), QStringLiteral("63"));
+
+    // Closed, the window reads nothing more.
+    table.SubWindow()->close();
+    QCoreApplication::processEvents();
+    sim.ClearLog();
+    QTest::qWait(300);
+    EXPECT_TRUE(sim.HostBytes().empty());
 }
 
 }  // namespace
