@@ -2,6 +2,7 @@
 // board at 9600 baud with wire time: an image download and upload of board 68's whole data range
 // and a data-file download, each against the time its bytes take on the wire, with the bare pty
 // loop beside it and the CPU the job uses while it waits for the board.
+#include "bench/benchsupport.h"
 #include "bench/bareloop.h"
 #include "bench/benchtime.h"
 #include "link/boardtable.h"
@@ -30,23 +31,6 @@ constexpr int kBaud = 9600;
 constexpr int kBitsPerByte = 10;
 constexpr int kBoard = 68;
 constexpr int kBareSample = 4000;  // exchanges of the bare loop; its ratio does not grow with length
-
-// Answers every box at once and says what it was.
-class PrintingBoxes : public MessageBoxes {
-public:
-    BoxAnswer Show(const QString& title, const QString& text, BoxIcon, BoxButtons buttons, BoxDefault) override
-    {
-        std::fprintf(stderr, "box: %s: %s\n", qPrintable(title), qPrintable(text));
-        return buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::Cancel;
-    }
-};
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(bytes);
-}
 
 }  // namespace
 
@@ -86,7 +70,7 @@ int main(int argc, char** argv)
     sim.SetSwitches(s);
 
     SteadyClock clock;
-    PrintingBoxes boxes;
+    ReportedBoxes boxes;
     QtSerialPort port(folder);
     RSComm link(clock, boxes, folder);
     link.OpenRSComm(port);

@@ -1,6 +1,7 @@
 // The PLS jobs of the progress window through the real serial port against the simulated board at
 // 9600 baud with wire time: how close each job comes to the time its bytes take on the wire, and
 // how little CPU it burns while it waits for the board (ready waits included).
+#include "bench/benchsupport.h"
 #include "bench/bareloop.h"
 #include "bench/benchtime.h"
 #include "link/frmwaitdisplay.h"
@@ -29,26 +30,6 @@ constexpr int kBitsPerByte = 10;
 constexpr int kChannels = 64;
 constexpr int kWindowsPerChannel = 4;
 constexpr int kBareExchanges = 2000;
-
-// Counts the boxes; a job that ran as it should shows none.
-class CountingBoxes : public MessageBoxes {
-public:
-    BoxAnswer Show(const QString& title, const QString& text, BoxIcon, BoxButtons buttons, BoxDefault) override
-    {
-        ++shown;
-        last = title + QStringLiteral(": ") + text;
-        return buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::Cancel;
-    }
-    int shown = 0;
-    QString last;
-};
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(bytes);
-}
 
 QByteArray Digits(int value, int width)
 {
@@ -142,7 +123,7 @@ int main(int argc, char** argv)
     out.flush();
 
     SteadyClock clock;
-    CountingBoxes boxes;
+    ReportedBoxes boxes;
     QtSerialPort port(folder);
     RSComm link(clock, boxes, folder);
     link.OpenRSComm(port);

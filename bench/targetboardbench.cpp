@@ -1,6 +1,7 @@
 // One on-line period of the target-board window against the simulated board with the wire time
 // of 9600 baud: the status and identity read, then rounds of the set-up registers. How close it
 // comes to the wire, and how little CPU it burns while it waits on the board.
+#include "bench/benchsupport.h"
 #include "bench/bareloop.h"
 #include "link/rscomm.h"
 #include "monitor/targetboardmonitor.h"
@@ -25,28 +26,10 @@ constexpr int kPort = 1;
 constexpr int kBaud = 9600;
 constexpr double kBitsPerByte = 10.0;
 
-// No box is expected; one that comes is reported and answered Cancel.
-class ReportedBoxes : public MessageBoxes {
-public:
-    BoxAnswer Show(const QString& title, const QString& text, BoxIcon, BoxButtons, BoxDefault) override
-    {
-        std::fprintf(stderr, "box: %s / %s\n", qPrintable(title), qPrintable(text));
-        return BoxAnswer::Cancel;
-    }
-};
-
 struct Figures {
     double wall;
     double cpu;
 };
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(bytes);
-}
 
 }  // namespace
 

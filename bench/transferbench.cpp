@@ -1,5 +1,6 @@
 // Program download and upload through the real serial port against the simulated board at
 // 19200 baud with wire time: how close each transfer comes to the time its bytes take on the wire.
+#include "bench/benchsupport.h"
 #include "bench/benchtime.h"
 #include "link/rscomm.h"
 #include "platform/installfolder.h"
@@ -55,13 +56,6 @@ QByteArray HexFile(int bytes)
         text += line + "\r\n";
     }
     return text + ":00000001FF\r\n";
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(bytes);
 }
 
 struct Run {

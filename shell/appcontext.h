@@ -3,6 +3,7 @@
 #include "link/pollsuspension.h"
 #include "link/rscomm.h"
 #include "link/transferrequest.h"
+#include "monitor/statustablestate.h"
 #include "pls/plsrecord.h"
 #include "shell/commandroutes.h"
 #include "shell/mainwindowhooks.h"
@@ -72,4 +73,8 @@ public:
     bool gFirstPassOnline = false;
     bool gPLSUploadComplete = false;
     bool plsJobComplete = false;
+
+    // The status table's title, name column and address list, read by the progress window's
+    // labels and the printed report.
+    StatusTableState statusTable;
 };

@@ -4,6 +4,7 @@
 #include "link/frmwaitdisplay.h"
 #include "link/utilities.h"
 #include "monitor/frmeditdoc.h"
+#include "monitor/frmstatustable.h"
 #include "monitor/frmtargetboard.h"
 #include "pls/plsjobs.h"
 #include "shell/appcontext.h"
@@ -20,6 +21,13 @@ Routes::Routes(AppContext& context) : ctx_(context)
 {
 }
 
+Routes::~Routes()
+{
+    // Without a main window the status table has no MDI area to take it with it.
+    if (statusTable_ && !statusTable_->parent())
+        delete statusTable_;
+}
+
 void Routes::RegisterJobs()
 {
     if (!ctx_.waitDisplay)
@@ -28,6 +36,18 @@ void Routes::RegisterJobs()
     DataTransfer::Register(*ctx_.waitDisplay, ctx_.gRSComm, ctx_.boxes, ctx_.transfer);
     RegisterPLSJobs(*ctx_.waitDisplay, {ctx_.gRSComm, ctx_.boxes, ctx_.gPLS, ctx_.gPLSSaved, ctx_.gTargetboardIndex,
                                         ctx_.gCurrentKpfFile, ctx_.plsJobComplete, [this] { return TimingVisible(); }});
+    ctx_.waitDisplay->RegisterJob(frmWaitDisplay::LoadStatusTable, {[this](frmWaitDisplay& w) {
+                                                                        if (statusTable_)
+                                                                            statusTable_->LoadStatusTableVariables(w);
+                                                                    },
+                                                                    {},
+                                                                    {}});
+    ctx_.waitDisplay->RegisterJob(frmWaitDisplay::PrintStatusTable, {[this](frmWaitDisplay& w) {
+                                                                         if (statusTable_)
+                                                                             statusTable_->PrintStatusTableReport(w);
+                                                                     },
+                                                                     {},
+                                                                     {}});
 }
 
 bool Routes::TargetBoardVisible() const
@@ -184,4 +204,66 @@ void Routes::ShowTargetBoardInterface(bool withDialog)
     // Chosen or not, the window opens for the current program.
     ctx_.gRSComm.TargetboardType = Utilities::GetBoardCode(ctx_.gCurrentKpfFile);
     TargetBoard()->InitializeForm(ctx_.gCurrentKpfFile);
+}
+
+// ---- Status table ----
+
+frmStatusTable* Routes::StatusTable()
+{
+    if (!statusTable_)
+        statusTable_ = new frmStatusTable(ctx_);
+    return statusTable_;
+}
+
+void Routes::ShowStatusTable()
+{
+    StatusTable()->ShowStatusTable();
+}
+
+bool Routes::StatusTableVisible() const
+{
+    return statusTable_ && statusTable_->IsShown();
+}
+
+void Routes::PrintStatusTable()
+{
+    if (statusTable_ && statusTable_->Loaded())
+        statusTable_->PrintStatusTable();
+}
+
+void Routes::StatusTableCopyClip()
+{
+    if (statusTable_ && statusTable_->Loaded())
+        statusTable_->StatusTableCopyClip();
+}
+
+void Routes::StatusTableItem(int index)
+{
+    if (!statusTable_ || !statusTable_->Loaded())
+        return;
+    switch (index) {
+    case 0: statusTable_->StatusTableCopyClip(); break;
+    case 4: statusTable_->SelectStatusTableProgram(); break;
+    case 6: statusTable_->OpenStatusTable(); break;
+    case 7: statusTable_->NewStatusTable(); break;
+    case 9: statusTable_->SaveStatusTable(); break;
+    case 10: statusTable_->SaveStatusTableAs(); break;
+    default: break;
+    }
+}
+
+QString Routes::StatusTableProgramFile() const
+{
+    return statusTable_ ? statusTable_->gKpfFile : QString();
+}
+
+QString Routes::StatusTableCurrentAddress() const
+{
+    return statusTable_ && statusTable_->Loaded() ? statusTable_->CurrentAddress() : QString();
+}
+
+void Routes::StatusTableResize()
+{
+    if (statusTable_)
+        statusTable_->Form_Resize();
 }

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class AppContext;
+class frmStatusTable;
 class frmTargetBoard;
 class QWidget;
 class frmAbout;
@@ -18,6 +19,7 @@ class frmMain;
 class Routes : public CommandRoutes {
 public:
     explicit Routes(AppContext& context);
+    ~Routes() override;
 
     // Once the main window has made the progress window (context.waitDisplay).
     void RegisterJobs();
@@ -51,6 +53,17 @@ public:
     void UnloadProgramBrowser() override;
     int BrowserRightEdge() const override;
 
+    // Status table, made on first use.
+    void ShowStatusTable() override;
+    bool StatusTableVisible() const override;
+    void PrintStatusTable() override;
+    void StatusTableCopyClip() override;
+    void StatusTableItem(int index) override;
+    QString StatusTableProgramFile() const override;
+    QString StatusTableCurrentAddress() const override;
+    void StatusTableResize() override;
+    frmStatusTable* StatusTable();
+
 private:
     // The main window, parent of the dialogs; null without one.
     QWidget* DialogParent() const;
@@ -63,4 +76,5 @@ private:
     QPointer<frmAbout> about_;
 
     QPointer<frmMain> browser_;
+    QPointer<frmStatusTable> statusTable_;
 };

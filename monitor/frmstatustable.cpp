@@ -1,0 +1,446 @@
+#include "monitor/frmstatustable.h"
+
+#include "link/boardtable.h"
+#include "link/utilities.h"
+#include "monitor/statustableboards.h"
+#include "monitor/statustablegrid.h"
+#include "platform/gridadapter.h"
+#include "platform/twips.h"
+#include "shell/appcontext.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+// Design places in twips: left, top, width, height.
+constexpr int kMargin = 180;
+constexpr int kButtonWidth = 2235;
+constexpr int kButtonHeight = 375;
+constexpr int kRightFrameLeft = 8580;
+constexpr int kRightFrameWidth = 3015;
+constexpr int kRightFrameHeight = 2355;
+constexpr int kGridLeft = 240;
+constexpr int kGridTop = 300;
+constexpr int kInFrameLeft = 420;
+constexpr int kInFrameTops[] = {300, 780, 1260, 1740};
+constexpr int kDesignWidth = kRightFrameLeft + kRightFrameWidth + kMargin;
+constexpr int kDesignHeight = 6195 + 2 * kMargin;
+
+const QString kStatusCaption = QStringLiteral("&Status Table:");
+const QString kProgramCaption = QStringLiteral("Program:");
+
+}  // namespace
+
+frmStatusTable::frmStatusTable(AppContext& context, QWidget* parent)
+    : QWidget(parent),
+      ctx_(context),
+      editor_(grid_, flags_, context.statusTable, context.gRSComm, context.boxes, *this),
+      refresh_(grid_, flags_, context.gRSComm, image_)
+{
+    setObjectName(QStringLiteral("frmStatusTable"));
+    setWindowTitle(kCaption);
+    BuildControls();
+
+    refresh_.UpdateCommMode = [this] { Utilities::UpdateCommMode(ctx_.gRSComm, ctx_.gMSComm, ctx_.mainWindow); };
+    loop_.SetStep([this] { return refresh_.Step(); });
+    // The board is left to whoever holds it: an operation of the link, board work that holds the
+    // background poll off, or a modal window (which is then the active one).
+    loop_.SetMayRead([this] {
+        return !ctx_.gRSComm.IsBusy() && !(ctx_.poll && ctx_.poll->PollSuspended())
+            && !QApplication::activeModalWidget();
+    });
+
+    QMdiArea* mdi = ctx_.mainWindow ? ctx_.mainWindow->MdiArea() : nullptr;
+    if (mdi) {
+        // Closing it only hides it: the window object lives for the run.
+        sub_ = new QMdiSubWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                              | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        sub_->setWidget(this);
+        sub_->setWindowTitle(kCaption);
+        sub_->setAttribute(Qt::WA_DeleteOnClose, false);
+        mdi->addSubWindow(sub_);
+        sub_->resize(Twips::ToPixelsX(kDesignWidth), Twips::ToPixelsY(kDesignHeight));
+        sub_->hide();
+        connect(mdi, &QMdiArea::subWindowActivated, this, &frmStatusTable::SubWindowActivated);
+    } else {
+        resize(Twips::ToPixelsX(kDesignWidth), Twips::ToPixelsY(kDesignHeight));
+    }
+}
+
+frmStatusTable::~frmStatusTable()
+{
+    loop_.Stop();
+    // The adapter lets go of the grid model, which goes before the widgets do.
+    delete adapter_;
+    adapter_ = nullptr;
+}
+
+void frmStatusTable::Place(QWidget* control, int left, int top, int width, int height)
+{
+    QRect place = Twips::ToScreenPixels(QRect(left, top, width, height));
+    // A caption in the screen's font may need more room than the design gave it.
+    if (qobject_cast<QAbstractButton*>(control))
+        place.setWidth(qMax(place.width(), control->sizeHint().width()));
+    control->setGeometry(place);
+}
+
+void frmStatusTable::BuildControls()
+{
+    fraStatus_ = new QGroupBox(kStatusCaption, this);
+    Place(fraStatus_, kMargin, kMargin, StatusTableLayout::kFrameWidth, 6195);
+    table_ = new QTableWidget(fraStatus_);
+    table_->setObjectName(QStringLiteral("fgStatus"));
+    Place(table_, kGridLeft, kGridTop, 7620, 5595);
+    // The columns fill the grid to the pixel; rounding must not bring up a scroll bar.
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    adapter_ = new GridAdapter(grid_, table_, [](int twips) { return Twips::ToPixelsX(twips); });
+    adapter_->KeyDown = [this](int key, Qt::KeyboardModifiers) { return editor_.fgStatus_KeyDown(key); };
+    adapter_->KeyPress = [this](int ascii) { editor_.fgStatus_KeyPress(ascii); };
+    adapter_->MouseUp = [this](Qt::MouseButton button) { fgStatus_MouseUp(button); };
+    adapter_->Click = [this] { editor_.fgStatus_Click(); };
+
+    lblTargetBoard_ = new QLabel(QStringLiteral("&Target Board:"), this);
+    Place(lblTargetBoard_, 8655, 240, 1185, 195);
+    cboTargetBoard_ = new QComboBox(this);
+    cboTargetBoard_->setObjectName(QStringLiteral("cboTargetBoard"));
+    Place(cboTargetBoard_, 9900, kMargin, 1695, 315);
+    lblTargetBoard_->setBuddy(cboTargetBoard_);
+    lblTargetBoard_->adjustSize();
+
+    fraProgram_ = new QGroupBox(kProgramCaption, this);
+    Place(fraProgram_, kRightFrameLeft, 600, kRightFrameWidth, kRightFrameHeight);
+    cmdSelectProgram_ = new QPushButton(QStringLiteral("Select Program"), fraProgram_);
+    chkViewNicNames_ = new QCheckBox(QStringLiteral("View NicNames"), fraProgram_);
+    chkViewDescriptions_ = new QCheckBox(QStringLiteral("View Desciptions"), fraProgram_);
+    chkViewOffline_ = new QCheckBox(QStringLiteral("View Offline Data"), fraProgram_);
+    QWidget* programControls[] = {cmdSelectProgram_, chkViewNicNames_, chkViewDescriptions_, chkViewOffline_};
+    for (int i = 0; i < 4; ++i)
+        Place(programControls[i], kInFrameLeft, kInFrameTops[i], kButtonWidth, kButtonHeight);
+
+    chkAutoIncrement_ = new QCheckBox(QStringLiteral("&Auto Increment Address"), this);
+    Place(chkAutoIncrement_, 9000, 3180, kButtonWidth, kButtonHeight);
+
+    fraStatusTable_ = new QGroupBox(QStringLiteral("Status Table"), this);
+    Place(fraStatusTable_, kRightFrameLeft, 3780, kRightFrameWidth, kRightFrameHeight);
+    cmdOpenTable_ = new QPushButton(QStringLiteral("Open Status Table"), fraStatusTable_);
+    cmdNewTable_ = new QPushButton(QStringLiteral("New Status Table"), fraStatusTable_);
+    cmdSaveTable_ = new QPushButton(QStringLiteral("Save Status Table"), fraStatusTable_);
+    cmdSaveTableAs_ = new QPushButton(QStringLiteral("Save Status Table As..."), fraStatusTable_);
+    QWidget* tableControls[] = {cmdOpenTable_, cmdNewTable_, cmdSaveTable_, cmdSaveTableAs_};
+    for (int i = 0; i < 4; ++i)
+        Place(tableControls[i], kInFrameLeft, kInFrameTops[i], kButtonWidth, kButtonHeight);
+
+    // Takes the focus when the grid is left with Esc; never seen.
+    cmdDefault_ = new QPushButton(QStringLiteral("-"), this);
+    cmdDefault_->setGeometry(0, 0, 0, 0);
+    cmdDefault_->setFlat(true);
+    cmdDefault_->setFocusPolicy(Qt::TabFocus);
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->setAutoDefault(false);
+
+    connect(cboTargetBoard_, &QComboBox::currentIndexChanged, this, &frmStatusTable::cboTargetBoard_Click);
+    connect(cmdSelectProgram_, &QPushButton::clicked, this, [this] { SelectStatusTableProgram(); });
+    connect(cmdNewTable_, &QPushButton::clicked, this, [this] { NewStatusTable(); });
+    connect(cmdOpenTable_, &QPushButton::clicked, this, [this] { OpenStatusTable(); });
+    connect(cmdSaveTable_, &QPushButton::clicked, this, [this] { SaveStatusTable(); });
+    connect(cmdSaveTableAs_, &QPushButton::clicked, this, [this] { SaveStatusTableAs(); });
+    connect(chkAutoIncrement_, &QCheckBox::clicked, this, [this] { chkAutoIncrement_Click(); });
+    // Also when the program sets it, as the off-line view's own checks do.
+    connect(chkViewOffline_, &QCheckBox::toggled, this, [this] { chkViewOffline_Click(); });
+}
+
+// ---- Life cycle ----------------------------------------------------------------------------
+
+bool frmStatusTable::IsShown() const
+{
+    return loaded_ && !(sub_ ? sub_->isHidden() : isHidden());
+}
+
+void frmStatusTable::ShowStatusTable()
+{
+    if (!loaded_)
+        Form_Load();
+    show();
+    if (sub_) {
+        sub_->show();
+        Form_Resize();
+        sub_->mdiArea()->setActiveSubWindow(sub_);
+    } else {
+        Form_Resize();
+    }
+    // Where the MDI area reports no activation (its window not shown yet), the window activates itself.
+    if (!activated_)
+        Form_Activate();
+    FocusGrid();
+}
+
+void frmStatusTable::Form_Load()
+{
+    loaded_ = true;
+    flags_.mActive = false;
+    // The controls as designed: frame captions without titles, the view switches off and disabled.
+    fraStatus_->setTitle(kStatusCaption);
+    fraProgram_->setTitle(kProgramCaption);
+    for (QCheckBox* view : {chkViewNicNames_, chkViewDescriptions_, chkViewOffline_}) {
+        view->setChecked(false);
+        view->setEnabled(false);
+    }
+    chkAutoIncrement_->setChecked(false);
+    mStatusCaption = fraStatus_->title();
+    mProgramCaption = fraProgram_->title();
+
+    {
+        const QSignalBlocker quiet(cboTargetBoard_);
+        cboTargetBoard_->clear();
+        for (const BoardTable::MonitorBoard& board : BoardTable::MonitorBoards())
+            cboTargetBoard_->addItem(board.text);
+        cboTargetBoard_->setCurrentIndex(0);
+    }
+    flags_.mBoardCode = 0;
+    mTableReady = false;
+    image_.SwitchOff();
+    NewStatusTable();
+}
+
+void frmStatusTable::Form_Activate()
+{
+    if (!chkViewDescriptions_->isChecked())
+        ctx_.statusTable.gShowDescriptions = false;
+    if (!chkViewNicNames_->isChecked())
+        ctx_.statusTable.gShowNicNames = false;
+    if (ctx_.mainWindow)
+        ctx_.mainWindow->ShowStatusTableItems(true);
+    ctx_.gActiveChild = 1;
+    flags_.mActive = true;
+    activated_ = true;
+    // A running loop goes on as it is: activation never adds a second one.
+    loop_.Start();
+}
+
+void frmStatusTable::Form_Deactivate()
+{
+    activated_ = false;
+    if (ctx_.mainWindow)
+        ctx_.mainWindow->ShowStatusTableItems(false);
+    // Only the active window's loop reads the board.
+    loop_.Stop();
+}
+
+void frmStatusTable::Form_Unload()
+{
+    flags_.mActive = false;
+    activated_ = false;
+    loaded_ = false;
+    loop_.Stop();
+    if (ctx_.mainWindow)
+        ctx_.mainWindow->ShowStatusTableItems(false);
+}
+
+void frmStatusTable::SubWindowActivated(QMdiSubWindow* window)
+{
+    if (!loaded_ || !window)
+        return;  // none active: the program as a whole lost the focus
+    if (window == sub_) {
+        if (!activated_)
+            Form_Activate();
+    } else if (activated_) {
+        Form_Deactivate();
+    }
+}
+
+void frmStatusTable::closeEvent(QCloseEvent* event)
+{
+    if (loaded_)
+        Form_Unload();
+    event->accept();
+}
+
+void frmStatusTable::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Docked: a change of size puts it back beside the browser.
+    if (loaded_)
+        Form_Resize();
+}
+
+// ---- Layout --------------------------------------------------------------------------------
+
+int frmStatusTable::WindowHeightTwips() const
+{
+    return Twips::FromPixelsY(sub_ ? sub_->height() : height());
+}
+
+void frmStatusTable::Form_Resize()
+{
+    if (!IsShown() || resizing_)
+        return;
+    resizing_ = true;
+    QMdiArea* mdi = sub_ ? sub_->mdiArea() : nullptr;
+    if (mdi) {
+        const int left = ctx_.routes ? ctx_.routes->BrowserRightEdge() : 0;
+        const QSize inner = mdi->viewport()->size();
+        const StatusTableLayout::Window w = StatusTableLayout::FormResize(left, 0, inner.width(), inner.height());
+        sub_->setGeometry(w.left, w.top, w.width.value_or(sub_->width()), w.height);
+    }
+    LayoutTable();
+    resizing_ = false;
+}
+
+StatusTableLayout::NameColumn frmStatusTable::ShownNames() const
+{
+    const StatusTableState& state = ctx_.statusTable;
+    if (chkViewNicNames_->isEnabled() && state.gShowNicNames)
+        return StatusTableLayout::NameColumn::NicNames;
+    if (chkViewDescriptions_->isEnabled() && state.gShowDescriptions)
+        return StatusTableLayout::NameColumn::Descriptions;
+    return StatusTableLayout::NameColumn::None;
+}
+
+StatusTableLayout::NameColumn frmStatusTable::CheckedNames() const
+{
+    if (chkViewNicNames_->isChecked())
+        return StatusTableLayout::NameColumn::NicNames;
+    if (chkViewDescriptions_->isChecked())
+        return StatusTableLayout::NameColumn::Descriptions;
+    return StatusTableLayout::NameColumn::None;
+}
+
+void frmStatusTable::LayoutTable()
+{
+    const auto t = StatusTableLayout::LayoutTable(WindowHeightTwips(), grid_.Cols(), mBaseColWidth, ShownNames());
+    if (!t)
+        return;
+    mBaseColWidth = t->baseColWidth;
+    Place(fraStatus_, kMargin, kMargin, StatusTableLayout::kFrameWidth, t->frameHeight);
+    Place(table_, kGridLeft, kGridTop, t->gridWidth, t->gridHeight);
+    for (int c = 0; c < t->colWidths.size(); ++c)
+        grid_.SetColWidth(c, t->colWidths[c]);
+    if (t->blankNameHeader)
+        StatusTableGrid::SetNameHeader(grid_, StatusTableLayout::NameColumn::None);
+}
+
+// ---- Controls ------------------------------------------------------------------------------
+
+void frmStatusTable::SetBoardList(int boardCode)
+{
+    const int index = StatusTableBoards::ListIndex(boardCode);
+    cboTargetBoard_->setCurrentIndex(index);
+    flags_.mBoardCode = static_cast<qint16>(StatusTableBoards::CodeOf(index));
+}
+
+void frmStatusTable::cboTargetBoard_Click(int index)
+{
+    flags_.mBoardCode = static_cast<qint16>(StatusTableBoards::CodeOf(index));
+    if (flags_.mActive)
+        FocusGrid();
+}
+
+void frmStatusTable::chkAutoIncrement_Click()
+{
+    FocusGrid();
+}
+
+void frmStatusTable::chkViewOffline_Click()
+{
+    if (!chkViewOffline_->isChecked()) {
+        image_.SwitchOff();
+        FocusGrid();
+        return;
+    }
+    switch (image_.SwitchOn(mLdtFile, mProgramBoard, ctx_.boxes)) {
+    case StatusOfflineImage::Switched::On: FocusGrid(); break;
+    case StatusOfflineImage::Switched::Unchanged: break;
+    case StatusOfflineImage::Switched::Missing:
+        chkViewOffline_->setChecked(false);
+        chkViewOffline_->setEnabled(false);
+        FocusGrid();
+        break;
+    case StatusOfflineImage::Switched::Failed:
+        chkViewOffline_->setEnabled(false);
+        chkViewOffline_->setChecked(false);
+        break;
+    }
+}
+
+void frmStatusTable::fgStatus_MouseUp(Qt::MouseButton button)
+{
+    if (button != Qt::RightButton || !ctx_.mainWindow)
+        return;
+    // Copy and its separator are offered in the popup only; the main window hides them again.
+    for (int i : {0, 1}) {
+        if (QAction* item = ctx_.mainWindow->Action(QStringLiteral("mnuStatusTableItem(%1)").arg(i)))
+            item->setVisible(true);
+    }
+    if (QMenu* menu = ctx_.mainWindow->Menu(QStringLiteral("mnuStatusTable")))
+        menu->popup(QCursor::pos());
+}
+
+void frmStatusTable::StatusTableCopyClip()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(grid_.Clip(QStringLiteral("\r\n")));
+}
+
+QString frmStatusTable::CurrentAddress() const
+{
+    return grid_.TextMatrix(grid_.Row(), StatusTableGrid::kAddressCol);
+}
+
+void frmStatusTable::ResetEditing()
+{
+    editor_.mEditing = false;
+    editor_.mEscPending = false;
+    editor_.mCommitted = false;
+    editor_.mSavedText.clear();
+    flags_.mEditRow = 0;
+}
+
+// ---- What the grid editing asks of the window -----------------------------------------------
+
+void frmStatusTable::FocusGrid()
+{
+    if (IsShown())
+        table_->setFocus();
+}
+
+void frmStatusTable::FocusDefault()
+{
+    cmdDefault_->setFocus();
+}
+
+bool frmStatusTable::AutoIncrement() const
+{
+    return chkAutoIncrement_->isChecked();
+}
+
+// ---- Names of the program's variables -------------------------------------------------------
+
+// The name tables are read elsewhere; until they are, no names are shown.
+void frmStatusTable::LoadNameFiles()
+{
+}
+
+void frmStatusTable::ShowNameColumn()
+{
+}
+
+QString frmStatusTable::Nicname(const QString& address)
+{
+    (void)address;
+    return {};
+}
