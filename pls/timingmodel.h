@@ -71,6 +71,8 @@ public:
 
     // Monitor and control states.
     StepResult RunPLSMonitorStep();
+    // No round of reads is under way: the last step ended a pass of the loop.
+    bool BetweenPasses() const { return phase_ == PollPhase::PassStart; }
     void SetOnlineControls();
     void SetOfflineControls();
     void BoardCodeFromCombo();
