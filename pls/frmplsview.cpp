@@ -43,6 +43,7 @@ constexpr int kCaptionLeft = 240;
 constexpr int kCaptionWidth = 3480;
 constexpr int kValueLeft = 3840;
 constexpr int kValueWidth = 1200;
+constexpr int kCaptionGap = 120;
 constexpr int kLineTop = 300;
 constexpr int kLineStep = 330;
 constexpr int kLineHeight = 255;
@@ -94,10 +95,27 @@ frmPLSView::frmPLSView(AppContext& context, QWidget* parent) : QDialog(parent), 
     fgPLSChannels_->setSelectionMode(QAbstractItemView::NoSelection);
     fgPLSChannels_->setFocusPolicy(Qt::NoFocus);
     fgPLSChannels_->verticalHeader()->setVisible(false);
+    fgPLSChannels_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fgPLSChannels_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     fgPLSChannels_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     const int minRow = Twips::ToPixelsY(kMinRowHeight);
     fgPLSChannels_->verticalHeader()->setDefaultSectionSize(std::max(minRow, fontMetrics().height() + 4));
+
+    // Captions set in a wider font than the twips layout was made for push the values right
+    // (and the window wider) rather than being cut.
+    int widest = 0;
+    for (const QList<QLabel*>* captions : {&captions4096_, &captions512_}) {
+        for (const QLabel* caption : *captions)
+            widest = std::max(widest, Twips::FromPixelsX(caption->fontMetrics().horizontalAdvance(caption->text()) + 4));
+    }
+    valueLeft_ = std::max(kValueLeft, kCaptionLeft + widest + kCaptionGap);
+    for (const QList<QLabel*>* captions : {&captions4096_, &captions512_}) {
+        for (QLabel* caption : *captions)
+            caption->setGeometry(Px(kCaptionLeft, Twips::FromPixelsY(caption->y()), valueLeft_ - kCaptionLeft - kCaptionGap, kLineHeight));
+    }
+    for (QLabel* value : lblPCFValue_)
+        value->setGeometry(Px(valueLeft_, Twips::FromPixelsY(value->y()), kValueWidth, kLineHeight));
+    windowWidth_ = std::max(kWindowWidth, valueLeft_ + kValueWidth + 2 * kFrameLeft + kCaptionLeft);
 
     cmdOk_ = new QPushButton(QStringLiteral("OK"), this);
     cmdOk_->setDefault(true);
@@ -166,7 +184,7 @@ void frmPLSView::Form_Load()
     const QPoint origin = main ? main->frameGeometry().topLeft() : QPoint();
     const int browserWidth = ctx_.routes ? ctx_.routes->BrowserRightEdge() : 0;
     move(origin.x() + browserWidth + Twips::ToPixelsX(kLeftBesideBrowser), origin.y() + Twips::ToPixelsY(kTopBelowMain));
-    resize(Twips::ToPixelsX(kWindowWidth), Twips::ToPixelsY(kWindowHeight));
+    resize(Twips::ToPixelsX(windowWidth_), Twips::ToPixelsY(kWindowHeight));
 }
 
 void frmPLSView::showEvent(QShowEvent* event)
@@ -189,10 +207,10 @@ void frmPLSView::ResizeView()
         const int browserHeight = area ? Twips::FromPixelsY(area->height()) : 0;
         height = std::max(kWindowHeight, browserHeight - kBrowserHeightLess);
     }
-    resize(Twips::ToPixelsX(kWindowWidth), Twips::ToPixelsY(height));
+    resize(Twips::ToPixelsX(windowWidth_), Twips::ToPixelsY(height));
     const int okTop = height - kOkAboveBottom;
-    cmdOk_->setGeometry(Px((kWindowWidth - kOkWidth) / 2, okTop, kOkWidth, kOkHeight));
-    const int frameWidth = kWindowWidth - 2 * kFrameLeft;
+    cmdOk_->setGeometry(Px((windowWidth_ - kOkWidth) / 2, okTop, kOkWidth, kOkHeight));
+    const int frameWidth = windowWidth_ - 2 * kFrameLeft;
     for (QGroupBox* frame : fraPLS_)
         frame->setGeometry(Px(kFrameLeft, kFrameTop, frameWidth, okTop - kFramesAboveOk));
     if (!fraPLS_[2]->isHidden())

@@ -55,6 +55,8 @@ private:
     int mBoardType = 0;
     PLSRecord mRecord;
     PLSViewContent::View view_ = PLSViewContent::View::None;
+    int valueLeft_ = 0;    // twips
+    int windowWidth_ = 0;  // twips
 
     std::array<QGroupBox*, kFrames> fraPLS_{};
     std::array<QLabel*, kValueLabels> lblPCFValue_{};
