@@ -6,6 +6,7 @@
 #include "monitor/frmeditdoc.h"
 #include "monitor/frmstatustable.h"
 #include "monitor/frmtargetboard.h"
+#include "pls/frmplsview.h"
 #include "pls/plsjobs.h"
 #include "shell/appcontext.h"
 #include "shell/frmabout.h"
@@ -16,6 +17,8 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <QMdiArea>
 
 Routes::Routes(AppContext& context) : ctx_(context)
 {
@@ -266,4 +269,12 @@ void Routes::StatusTableResize()
 {
     if (statusTable_)
         statusTable_->Form_Resize();
+}
+
+// PLS file view.
+void Routes::ShowPLSView(const QString& OpenFile)
+{
+    if (!plsView_)
+        plsView_ = new frmPLSView(ctx_, DialogParent());
+    plsView_->ShowMe(OpenFile);
 }

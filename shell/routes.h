@@ -5,12 +5,13 @@
 #include <QPointer>
 
 class AppContext;
-class frmStatusTable;
-class frmTargetBoard;
 class QWidget;
 class frmAbout;
-class frmViewResults;
 class frmMain;
+class frmPLSView;
+class frmStatusTable;
+class frmTargetBoard;
+class frmViewResults;
 
 // The program's wiring table: it makes each window once, when a route first needs it, gives the
 // progress window the jobs of those windows, and forwards each route to the window that owns it.
@@ -63,6 +64,8 @@ public:
     QString StatusTableCurrentAddress() const override;
     void StatusTableResize() override;
     frmStatusTable* StatusTable();
+    // PLS file view.
+    void ShowPLSView(const QString& OpenFile) override;
 
 private:
     // The main window, parent of the dialogs; null without one.
@@ -77,4 +80,7 @@ private:
 
     QPointer<frmMain> browser_;
     QPointer<frmStatusTable> statusTable_;
+
+    // PLS file view.
+    QPointer<frmPLSView> plsView_;
 };

@@ -1,0 +1,205 @@
+#pragma once
+
+#include "link/pollsuspension.h"
+#include "pls/plsrecord.h"
+#include "pls/setpointgrid.h"
+#include "pls/timingcontrols.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <optional>
+
+class AppContext;
+class QLabel;
+
+// The PLS timing window without its widgets: its fields, the state of every control, the monitor
+// of the board and the machine, the configuration editing and reset, the channel commands and the
+// setpoint grid's content. The window forwards its events to the handlers below and shows
+// Controls(), Grid() and the focus requests; tests drive the handlers directly.
+//
+// The monitor runs as steps (RunPLSMonitorStep) that a timer drives: a step reads the board at
+// most once (the on-line set-up's upload counts as one step), and is skipped while the link is
+// busy, the background poll is suspended or a command of the window runs, so that no monitor read
+// falls inside a command or a job.
+class TimingModel {
+public:
+    using Focus = TimingControls::Focus;
+    enum class StepResult {
+        Skipped,  // the link or the poll is held by other work: try again later
+        Idle,     // off-line: nothing read
+        Read,     // the board was read: the next step may follow at once
+        Ended,    // the window is closed
+    };
+    // Key codes of the key-press handlers.
+    static constexpr int kKeyBackspace = 8;
+    static constexpr int kKeyTab = 9;
+    static constexpr int kKeyEnter = 13;
+    static constexpr int kKeyEsc = 27;
+    static constexpr int kEntry4096 = 5;   // the only 4096-family entry of the board list
+    static constexpr int kEntryR6316 = 4;  // the 512-family board with 32 channels
+
+    explicit TimingModel(AppContext& context);
+
+    const TimingControls& Controls() const { return c_; }
+    const SetpointGrid& Grid() const { return grid_; }
+    // The focus the logic asked for since the last call, once.
+    std::optional<Focus> TakeFocusRequest();
+    Focus CurrentFocus() const { return focus_; }
+
+    // What the window tells its logic.
+    void SetVisible(bool visible) { visible_ = visible; }
+    bool Visible() const { return visible_; }
+    void SetGridMetrics(double gridHeight, double rowHeight);
+    // The label that shows a channel read's progress; may be null.
+    void SetRecallLabel(QLabel* label) { recallLabel_ = label; }
+
+    // Window fields the window and the shell read.
+    bool Running() const { return mRunning; }
+    bool MachineStopped() const { return mMachineStopped; }
+    bool EscToggle() const { return mEscToggle; }
+    bool Family4096() const { return c_.cboTargetBoard == kEntry4096; }
+
+    // Frame, layout and board list.
+    void Form_Load();
+    void Form_Activate();
+    // Ends the monitor as the end of its loop does.
+    void Form_Unload();
+    // The user chose an entry of the board list.
+    void cboTargetBoard_Click(int entry);
+
+    // Monitor and control states.
+    StepResult RunPLSMonitorStep();
+    // No round of reads is under way: the last step ended a pass of the loop.
+    bool BetweenPasses() const { return phase_ == PollPhase::PassStart; }
+    void SetOnlineControls();
+    void SetOfflineControls();
+    void BoardCodeFromCombo();
+    void DisableConfigControls();
+    void EnableConfigControls();
+    void LockEditingControls();
+    void UnlockEditingControls();
+    void LockOffsetControls();
+    void UnlockOffsetControls();
+    void UploadAndShowPLS();
+
+    // Focus moves; leaving an entry box checks it, and a box that fails its check keeps the
+    // focus (false).
+    bool FocusTo(Focus target);
+
+    // Configuration boxes and options.
+    void SetCfgText(int i, const QString& text);  // typed by the user
+    void txtPLS_CFG_GotFocus(int i);
+    bool txtPLS_CFG_KeyPress(int i, int key);  // true: the key was used
+    bool txtPLS_CFG_Validate(int i);           // false: refused, the focus stays
+    void txtPLS_CFG_LostFocus(int i);
+    void StepCfgBox(int i, int steps);         // the box's up-down arrows
+    void updPLS_CFG_Change(int i);
+    void optPlsChan_Click(int k);    // the user chose an option; a chosen one is left alone
+    void optR6PlsChan_Click(int k);
+    void chkR6BWComp_Click(bool checked);
+    void chkR6SpdWinEn_Click(bool checked);
+    void cmdResetPLSConfig_Click();
+    void ShowPLSConfiguration();
+    static bool PLSConfigChanged(const PLSRecord& pls, const PLSRecord& saved);
+
+    // Channel boxes and commands.
+    void SetTmgText(int i, const QString& text);
+    void txtTmg_GotFocus(int i);
+    bool txtTmg_KeyPress(int i, int key);
+    bool txtTmg_Validate(int i);
+    void txtTmg_LostFocus(int i);
+    void StepTmgBox(int i, int steps);
+    void updTmg_Change(int i);
+    void cmdSetOffset_Click();
+    void cmdRecallChan_Click();
+    void cmdClearChan_Click();
+    void cmdClearAll_Click();
+    void cmdAdjustSetpoint_Click();
+    void cmdAddSetpoint_Click();
+    void cmdPulseTrain_Click();
+    // Whether a new window from newOn to newOff has an end inside the existing window eOn to eOff.
+    static bool SetpointOverlaps(int eOn, int eOff, int newOn, int newOff, int scaleFactor);
+
+    // Setpoint grid.
+    void DisplayPLSChannels();
+    void fgPLSChannels_EnterCell(int row, int col);  // also when the program moves the cursor
+    void fgPLSChannels_Click();
+    void fgPLSChannels_KeyPress(int key);
+
+private:
+    class CommandScope;
+    enum class PollPhase { PassStart, Rpm, RpmAgain, Position, Offset };
+
+    // Board list and family.
+    void BoardChosen();
+    // Monitor.
+    void EndRound();
+    // Configuration.
+    bool CheckCfgBox(int i);
+    void StoreCfg(int i, qint16 v);
+    void MatchChannelOptions(int v);
+    void ChoosePlsChan(int k);
+    void ChooseR6PlsChan(int k);
+    void PlsChanChosen(int k);
+    void R6PlsChanChosen(int k);
+    void SetBWComp(bool checked);
+    void SetSpdWin(bool checked);
+    void BWCompChanged();
+    void SpdWinChanged();
+    void SetChannelBoxToZero();
+    int ScaleMax() const;
+    // Channels.
+    bool CheckTmgBox(int i);
+    std::optional<int> BoxChannel() const;
+    PLSRecord::SetpointList PairsOf(int ch) const;
+    bool HasList(int ch) const;
+    void ShowPair(int ch, int n);
+    void ShowChannel(int ch, int n);
+    bool CommandUsable(bool button, int frame) const;
+    QString ChannelNumberText() const;
+    // Grid.
+    void SelectGridSetpoint();
+    void GridMoveTo(int row, int col);
+
+    bool BoxShown(int frame) const;
+    static int BoxNumber(const QString& text);
+
+    AppContext& ctx_;
+    TimingControls c_;
+    SetpointGrid grid_;
+    Focus focus_;
+    bool visible_ = false;
+    QLabel* recallLabel_ = nullptr;
+    int gridFit_ = TimingLayout::kGridLoadRows;
+
+    bool mRunning = false;
+    bool mOfflineShown = false;
+    bool mMachineStopped = false;
+    bool mJustStopped = false;
+    bool mJustStarted = false;
+    bool mPrevStopped = false;
+    bool mEscToggle = false;
+    std::array<qint16, TimingLayout::kCfgBoxes> mOrigCfg{};
+    std::array<qint16, TimingLayout::kTmgBoxes> mOrigTmg{};
+
+    PollPhase phase_ = PollPhase::PassStart;
+    int commandDepth_ = 0;
+    std::array<bool, TimingLayout::kCfgBoxes> checkingCfg_{};
+    std::array<bool, TimingLayout::kTmgBoxes> checkingTmg_{};
+};
+
+// Held by every board command and the reset: the background poll and the window's own monitor
+// stay away from the board until it ends, on every path.
+class TimingModel::CommandScope {
+public:
+    explicit CommandScope(TimingModel& model);
+    ~CommandScope();
+    CommandScope(const CommandScope&) = delete;
+    CommandScope& operator=(const CommandScope&) = delete;
+
+private:
+    TimingModel& model_;
+    PollSuspension suspension_;
+};

@@ -1,0 +1,454 @@
+// The PLS timing window's channel boxes and board commands: offset, channel recall and clear,
+// clear all, setpoint adjust and add, pulse train.
+#include "pls/timingmodel.h"
+
+#include "link/boardtable.h"
+#include "link/frmwaitdisplay.h"
+#include "link/rscomm.h"
+#include "platform/messageboxes.h"
+#include "platform/numericsetupfield.h"
+#include "pls/plsrecall.h"
+#include "pls/timingnumber.h"
+#include "shell/appcontext.h"
+
+#include <QLabel>
+
+#include <algorithm>
+
+namespace {
+
+const QString kTwoBreaks = QStringLiteral("\r\n\r\n");
+const QString kContinue = QStringLiteral("Do you wish to continue?");
+const QString kRangeTitle = QStringLiteral("Resolver Offset");
+const QString kOnEqualsOff = QStringLiteral("ON Setpoint cannot Equal OFF Setpoint");
+const QString kSetpointFailed = QStringLiteral("Unable to Successfully Program Setpoint for Channel CH");
+constexpr int kChannelBox = 1;
+constexpr int kSetpointBox = 5;
+
+// The frame of a channel box.
+int TmgFrame(int i)
+{
+    if (i == 0)
+        return 3;
+    if (i == 1)
+        return 4;
+    return 8;
+}
+
+bool IsEmptyPair(const PLSRecord::Setpoint& pair)
+{
+    return pair[PLSRecord::kOn] == pair[PLSRecord::kOff];
+}
+
+}  // namespace
+
+void TimingModel::SetTmgText(int i, const QString& text)
+{
+    if (i >= 0 && i < TimingLayout::kTmgBoxes)
+        c_.txtTmg[static_cast<std::size_t>(i)].text = text;
+}
+
+void TimingModel::txtTmg_GotFocus(int i)
+{
+    if (i < 0 || i >= TimingLayout::kTmgBoxes)
+        return;
+    auto& box = c_.txtTmg[static_cast<std::size_t>(i)];
+    mEscToggle = false;
+    const int value = BoxNumber(box.text);
+    mOrigTmg[static_cast<std::size_t>(i)] = static_cast<qint16>(value);
+    box.text = TimingNumber::Text(value);
+    focus_ = {Focus::Kind::TmgBox, i};
+}
+
+bool TimingModel::txtTmg_KeyPress(int i, int key)
+{
+    if (i < 0 || i >= TimingLayout::kTmgBoxes)
+        return false;
+    if (key == kKeyEnter) {
+        mEscToggle = false;
+        FocusTo({i == 0 ? Focus::Kind::SetOffset : Focus::Kind::Next});
+        return true;
+    }
+    if (key == kKeyEsc) {
+        c_.txtTmg[static_cast<std::size_t>(i)].text = TimingNumber::Text(mOrigTmg[static_cast<std::size_t>(i)]);
+        if (mEscToggle) {
+            mEscToggle = false;
+            FocusTo({Focus::Kind::Default});
+        } else {
+            mEscToggle = true;
+        }
+        return true;
+    }
+    mEscToggle = false;
+    return false;
+}
+
+bool TimingModel::txtTmg_Validate(int i)
+{
+    return CheckTmgBox(i);
+}
+
+void TimingModel::txtTmg_LostFocus(int i)
+{
+    CheckTmgBox(i);
+}
+
+void TimingModel::StepTmgBox(int i, int steps)
+{
+    if (i < 0 || i >= TimingLayout::kTmgBoxes)
+        return;
+    auto& box = c_.txtTmg[static_cast<std::size_t>(i)];
+    const int value = std::clamp(BoxNumber(box.text) + steps, box.minimum, std::max(box.minimum, box.maximum));
+    box.text = TimingNumber::Text(value);
+    updTmg_Change(i);
+}
+
+void TimingModel::updTmg_Change(int i)
+{
+    mEscToggle = false;
+    if (visible_ && !FocusTo({Focus::Kind::Default}))
+        return;
+    CheckTmgBox(i);
+}
+
+bool TimingModel::CheckTmgBox(int i)
+{
+    if (i < 0 || i >= TimingLayout::kTmgBoxes)
+        return false;
+    auto& box = c_.txtTmg[static_cast<std::size_t>(i)];
+    bool& checking = checkingTmg_[static_cast<std::size_t>(i)];
+    const bool wasChecking = checking;
+    checking = true;
+    mEscToggle = false;
+    std::optional<qint16> v = TimingNumber::Accepted(box.text, box.minimum, box.maximum);
+    if (!v) {
+        ctx_.boxes.Show(kRangeTitle, NumericSetupField::RangeMessage(box.minimum, box.maximum), BoxIcon::Information,
+                        BoxButtons::Ok);
+        box.text = TimingNumber::Text(mOrigTmg[static_cast<std::size_t>(i)]);
+        const int frame = TmgFrame(i);
+        if (box.enabled && c_.fraTmg[static_cast<std::size_t>(frame)].enabled) {
+            focus_ = {Focus::Kind::TmgBox, i};
+            c_.focusRequest = focus_;
+            txtTmg_GotFocus(i);
+        }
+        checking = wasChecking;
+        return false;
+    }
+    if (i == kChannelBox) {
+        // Octal digits only: stepping up from 7 gives 10, down from 10 gives 7.
+        int n = *v;
+        if (n % 10 == 8)
+            n += 2;
+        if (n % 10 == 9)
+            n -= 2;
+        box.text = TimingNumber::Text(n);
+        const int ch = BoardTable::Octal2Dec(n);
+        ShowChannel(ch, 0);
+    } else if (i == kSetpointBox) {
+        if (const std::optional<int> ch = BoxChannel())
+            ShowPair(*ch, *v);
+    }
+    checking = wasChecking;
+    return true;
+}
+
+std::optional<int> TimingModel::BoxChannel() const
+{
+    const int ch = BoardTable::Octal2Dec(BoxNumber(c_.txtTmg[kChannelBox].text));
+    if (ch < 0 || ch >= PLSRecord::kChannels)
+        return std::nullopt;
+    return ch;
+}
+
+bool TimingModel::HasList(int ch) const
+{
+    return ch >= 0 && ch < PLSRecord::kChannels && ctx_.gPLS.Channel[static_cast<std::size_t>(ch)].has_value();
+}
+
+PLSRecord::SetpointList TimingModel::PairsOf(int ch) const
+{
+    if (!HasList(ch) || ctx_.gPLS.Channel[static_cast<std::size_t>(ch)]->isEmpty())
+        return PLSRecord::EmptyChannel();
+    return *ctx_.gPLS.Channel[static_cast<std::size_t>(ch)];
+}
+
+void TimingModel::ShowPair(int ch, int n)
+{
+    const PLSRecord::SetpointList pairs = PairsOf(ch);
+    if (!HasList(ch) || n < 0 || n >= pairs.size()) {
+        c_.txtTmg[2].text.clear();
+        c_.txtTmg[3].text.clear();
+        return;
+    }
+    c_.txtTmg[2].text = TimingNumber::Text(pairs[n][PLSRecord::kOn]);
+    c_.txtTmg[3].text = TimingNumber::Text(pairs[n][PLSRecord::kOff]);
+}
+
+void TimingModel::ShowChannel(int ch, int n)
+{
+    c_.txtTmg[kChannelBox].text = TimingNumber::Text(BoardTable::Dec2Octal(ch));
+    c_.txtTmg[kSetpointBox].text = TimingNumber::Text(n);
+    c_.txtTmg[kSetpointBox].maximum = static_cast<int>(PairsOf(ch).size()) - 1;
+    ShowPair(ch, n);
+}
+
+QString TimingModel::ChannelNumberText() const
+{
+    return TimingNumber::Text(BoxNumber(c_.txtTmg[kChannelBox].text));
+}
+
+bool TimingModel::CommandUsable(bool button, int frame) const
+{
+    if (commandDepth_ > 0 || !button)
+        return false;
+    return frame < 0 || c_.fraTmg[static_cast<std::size_t>(frame)].enabled;
+}
+
+bool TimingModel::SetpointOverlaps(int eOn, int eOff, int newOn, int newOff, int scaleFactor)
+{
+    const auto inside = [&](int x) {
+        if (eOn < eOff)
+            return eOn <= x && x <= eOff;
+        return (eOn <= x && x < scaleFactor) || (0 <= x && x <= eOff);
+    };
+    if (eOn == eOff)
+        return false;
+    return inside(newOn) || inside(newOff);
+}
+
+void TimingModel::cmdSetOffset_Click()
+{
+    if (!CommandUsable(c_.cmdSetOffset, 3) || !FocusTo({Focus::Kind::Button}))
+        return;
+    const CommandScope scope(*this);
+    RSComm& link = ctx_.gRSComm;
+    const int v = BoxNumber(c_.txtTmg[0].text);
+    if (link.OnlineMode) {
+        const BoxAnswer answer = ctx_.boxes.Show(
+            QStringLiteral("Set Offset"),
+            QStringLiteral("You are about to Change the Resolver Offset.") + kTwoBreaks + kContinue, BoxIcon::Question,
+            BoxButtons::YesNoCancel);
+        if (answer != BoxAnswer::Yes) {
+            c_.txtTmg[0].text = QStringLiteral("0");
+            return;
+        }
+        LockOffsetControls();
+        DisableConfigControls();
+        LockEditingControls();
+        const bool set = link.SetPLSOffset(v);
+        if (link.CommError)
+            return;
+        if (!set) {
+            ctx_.boxes.Show(kRangeTitle, QStringLiteral("Unable to Successfully Set the Resolver Offset"), BoxIcon::Critical,
+                            BoxButtons::Ok);
+            c_.txtTmg[0].text = QStringLiteral("0");
+        }
+    }
+    if (mMachineStopped) {
+        UnlockOffsetControls();
+        EnableConfigControls();
+        UnlockEditingControls();
+    }
+}
+
+void TimingModel::cmdRecallChan_Click()
+{
+    if (!CommandUsable(c_.cmdRecallChan, 4) || !FocusTo({Focus::Kind::Button}))
+        return;
+    const std::optional<int> ch = BoxChannel();
+    if (!ch)
+        return;
+    const CommandScope scope(*this);
+    LockEditingControls();
+    c_.lblSetpointRecallVisible = true;
+    PLSRecall::RecallPLSChannel(ctx_.gRSComm, ctx_.boxes, ctx_.gPLS, *ch, recallLabel_);
+    c_.lblSetpointRecallVisible = false;
+    DisplayPLSChannels();
+    UnlockEditingControls();
+    ShowChannel(*ch, 0);
+}
+
+void TimingModel::cmdClearChan_Click()
+{
+    if (!CommandUsable(c_.cmdClearChan, 4) || !FocusTo({Focus::Kind::Button}))
+        return;
+    const std::optional<int> ch = BoxChannel();
+    if (!ch)
+        return;
+    const CommandScope scope(*this);
+    RSComm& link = ctx_.gRSComm;
+    const QString typed = c_.txtTmg[kChannelBox].text;
+    const QString name = (BoxNumber(typed) <= 7 ? QStringLiteral("CH0") : QStringLiteral("CH")) + typed;
+    const BoxAnswer answer = ctx_.boxes.Show(QStringLiteral("Clear Channel"),
+                                             QStringLiteral("You are about to Clear Channel ") + name + QLatin1Char('.')
+                                                 + kTwoBreaks + kContinue,
+                                             BoxIcon::Question, BoxButtons::YesNoCancel);
+    if (answer != BoxAnswer::Yes)
+        return;
+    while (link.OnlineMode) {
+        const bool cleared = link.ClearPLSChan(*ch);
+        if (link.CommError)
+            return;
+        if (cleared) {
+            PLSRecall::RecallPLSChannel(link, ctx_.boxes, ctx_.gPLS, *ch, nullptr);
+            break;
+        }
+        if (ctx_.boxes.Show(QStringLiteral("Clear Channel"), QStringLiteral("Unable to Clear Channel"), BoxIcon::Question,
+                            BoxButtons::RetryCancel)
+            != BoxAnswer::Retry)
+            break;
+    }
+    DisplayPLSChannels();
+    ShowChannel(*ch, 0);
+}
+
+void TimingModel::cmdClearAll_Click()
+{
+    if (!CommandUsable(c_.cmdClearAll, 4) || !FocusTo({Focus::Kind::Button}))
+        return;
+    const CommandScope scope(*this);
+    const BoxAnswer answer = ctx_.boxes.Show(QStringLiteral("Clear ALL"),
+                                             QStringLiteral("You are about to Clear ALL PLS Channels.    ") + kTwoBreaks
+                                                 + kContinue,
+                                             BoxIcon::Question, BoxButtons::YesNoCancel);
+    if (answer != BoxAnswer::Yes)
+        return;
+    if (ctx_.gRSComm.OnlineMode && ctx_.waitDisplay)
+        ctx_.waitDisplay->ShowWaitDisplay(frmWaitDisplay::PLSClearAll);
+    DisplayPLSChannels();
+}
+
+void TimingModel::cmdAdjustSetpoint_Click()
+{
+    if (!CommandUsable(c_.cmdAdjustSetpoint, 8) || !FocusTo({Focus::Kind::Button}))
+        return;
+    const std::optional<int> ch = BoxChannel();
+    if (!ch)
+        return;
+    const int n = BoxNumber(c_.txtTmg[kSetpointBox].text);
+    const int on = BoxNumber(c_.txtTmg[2].text);
+    const int off = BoxNumber(c_.txtTmg[3].text);
+    if (on == off) {
+        ctx_.boxes.Show(QStringLiteral("Setpoint Adjust"), kOnEqualsOff, BoxIcon::Information, BoxButtons::Ok);
+        return;
+    }
+    PLSRecord::SetpointList pairs = PairsOf(*ch);
+    // A setpoint number the channel does not have (the list changed under the box) sends nothing.
+    if (n < 0 || n >= pairs.size())
+        return;
+    for (qsizetype k = 0; k < pairs.size(); ++k) {
+        if (k != n && SetpointOverlaps(pairs[k][PLSRecord::kOn], pairs[k][PLSRecord::kOff], on, off, ctx_.gPLS.ScaleFactor)) {
+            ctx_.boxes.Show(QStringLiteral("Adjust Setpoint"), QStringLiteral("Setpoint overlap with existing setpoint."),
+                            BoxIcon::Information, BoxButtons::Ok);
+            return;
+        }
+    }
+    const CommandScope scope(*this);
+    RSComm& link = ctx_.gRSComm;
+    LockEditingControls();
+    if (link.OnlineMode) {
+        const bool cleared = link.ClearPLSChan(*ch);
+        if (link.CommError)
+            return;
+        if (cleared) {
+            pairs[n] = PLSRecord::Setpoint{static_cast<qint16>(off), static_cast<qint16>(on)};
+            ctx_.gPLS.Channel[static_cast<std::size_t>(*ch)] = pairs;
+            for (const PLSRecord::Setpoint& pair : pairs) {
+                // An empty pair would program nothing but a window of zero width.
+                if (IsEmptyPair(pair))
+                    continue;
+                const bool programmed = link.SingleSetpoint(*ch, pair[PLSRecord::kOn], pair[PLSRecord::kOff], false);
+                if (link.CommError)
+                    return;
+                if (!programmed) {
+                    ctx_.boxes.Show(QStringLiteral("Setpoint Adjust"), kSetpointFailed + ChannelNumberText() + QLatin1Char('.'),
+                                    BoxIcon::Warning, BoxButtons::Ok);
+                    break;
+                }
+            }
+        } else {
+            ctx_.boxes.Show(QStringLiteral("Setpoint Adjust"), kSetpointFailed + ChannelNumberText() + QLatin1Char('.'),
+                            BoxIcon::Warning, BoxButtons::Ok);
+        }
+        c_.lblSetpointRecallVisible = true;
+        PLSRecall::RecallPLSChannel(link, ctx_.boxes, ctx_.gPLS, *ch, recallLabel_);
+        c_.lblSetpointRecallVisible = false;
+    }
+    DisplayPLSChannels();
+    UnlockEditingControls();
+    ShowChannel(*ch, n);
+}
+
+void TimingModel::cmdAddSetpoint_Click()
+{
+    if (!CommandUsable(c_.cmdAddSetpoint, 8) || !FocusTo({Focus::Kind::Button}))
+        return;
+    const std::optional<int> ch = BoxChannel();
+    if (!ch)
+        return;
+    const int on = BoxNumber(c_.txtTmg[2].text);
+    const int off = BoxNumber(c_.txtTmg[3].text);
+    if (on == off) {
+        ctx_.boxes.Show(QStringLiteral("Add Setpoint"), kOnEqualsOff, BoxIcon::Information, BoxButtons::Ok);
+        return;
+    }
+    const PLSRecord::SetpointList pairs = PairsOf(*ch);
+    for (const PLSRecord::Setpoint& pair : pairs) {
+        if (SetpointOverlaps(pair[PLSRecord::kOn], pair[PLSRecord::kOff], on, off, ctx_.gPLS.ScaleFactor)) {
+            ctx_.boxes.Show(QStringLiteral("Add Setpoint"), QStringLiteral("Setpoint overlaped with existing setpoint."),
+                            BoxIcon::Information, BoxButtons::Ok);
+            return;
+        }
+    }
+    const CommandScope scope(*this);
+    RSComm& link = ctx_.gRSComm;
+    if (link.OnlineMode) {
+        // Only a channel without any window is cleared first, so a stray empty pair never wipes it.
+        const bool empty = std::all_of(pairs.begin(), pairs.end(), IsEmptyPair);
+        const bool programmed = link.SingleSetpoint(*ch, on, off, empty);
+        if (link.CommError)
+            return;
+        if (!programmed) {
+            ctx_.boxes.Show(QStringLiteral("Add Setpoint"), kSetpointFailed + ChannelNumberText() + QLatin1Char('.'),
+                            BoxIcon::Warning, BoxButtons::Ok);
+        } else {
+            LockEditingControls();
+            PLSRecall::RecallPLSChannel(link, ctx_.boxes, ctx_.gPLS, *ch, nullptr);
+        }
+    }
+    DisplayPLSChannels();
+    UnlockEditingControls();
+    ShowChannel(*ch, 0);
+}
+
+void TimingModel::cmdPulseTrain_Click()
+{
+    if (!CommandUsable(c_.cmdPulseTrain, 8) || !FocusTo({Focus::Kind::Button}))
+        return;
+    const std::optional<int> ch = BoxChannel();
+    if (!ch)
+        return;
+    const int on = BoxNumber(c_.txtTmg[2].text);
+    const int off = BoxNumber(c_.txtTmg[3].text);
+    const int start = BoxNumber(c_.txtTmg[4].text);
+    const CommandScope scope(*this);
+    RSComm& link = ctx_.gRSComm;
+    LockEditingControls();
+    if (link.OnlineMode) {
+        const bool programmed = link.PulseTrain(*ch, on, off, start);
+        if (link.CommError)
+            return;
+        if (programmed) {
+            c_.lblSetpointRecallVisible = true;
+            PLSRecall::RecallPLSChannel(link, ctx_.boxes, ctx_.gPLS, *ch, recallLabel_);
+            c_.lblSetpointRecallVisible = false;
+        } else {
+            ctx_.boxes.Show(QStringLiteral("Pulse Train"),
+                            QStringLiteral("Unable to Successfully Program Pulse Train for Channel CH") + ChannelNumberText()
+                                + QLatin1Char('.'),
+                            BoxIcon::Warning, BoxButtons::Ok);
+        }
+    }
+    DisplayPLSChannels();
+    UnlockEditingControls();
+}

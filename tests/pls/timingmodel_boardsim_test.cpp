@@ -1,0 +1,412 @@
+// The PLS timing window's logic through the real serial port against the simulated board on a pty,
+// with the board's byte log.
+#include "tests/pls/timingfixture.h"
+
+#include "tools/boardsim/boardsim.h"
+#include "tools/boardsim/plsboard.h"
+
+#include <algorithm>
+
+namespace {
+
+using boardsim::PlsParameter;
+using boardsim::PlsWindow;
+using Focus = TimingModel::Focus;
+using Setpoint = PLSRecord::Setpoint;
+using List = PLSRecord::SetpointList;
+
+constexpr std::uint8_t kAttention = 0xFF;
+constexpr std::uint8_t kSetpointCommand = 27;
+
+struct ChannelCommand {
+    int channel;
+    int on;
+    int off;
+    int action;
+    bool operator==(const ChannelCommand&) const = default;
+};
+
+void PrintTo(const ChannelCommand& c, std::ostream* os)
+{
+    *os << "{" << c.channel << ", " << c.on << ", " << c.off << ", " << c.action << "}";
+}
+
+// The setpoint and clear commands the host sent to one channel, in order.
+std::vector<ChannelCommand> ChannelCommands(const std::vector<std::uint8_t>& bytes, int channel)
+{
+    std::vector<ChannelCommand> commands;
+    for (std::size_t i = 0; i + 7 < bytes.size(); ++i) {
+        if (bytes[i] != kAttention || bytes[i + 1] != kSetpointCommand || bytes[i + 2] != channel)
+            continue;
+        const std::uint8_t* a = &bytes[i + 2];
+        commands.push_back({a[0], a[1] + a[2] * 256, a[3] + a[4] * 256, a[5]});
+    }
+    return commands;
+}
+
+// The mode byte of every transaction the host began.
+std::vector<int> Modes(const std::vector<std::uint8_t>& bytes)
+{
+    std::vector<int> modes;
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+        if (bytes[i] == kAttention && bytes[i + 1] != kAttention)
+            modes.push_back(bytes[i + 1]);
+    }
+    return modes;
+}
+
+long Runs(const std::vector<std::uint8_t>& bytes, const std::vector<std::uint8_t>& run)
+{
+    long count = 0;
+    for (auto at = bytes.begin(); (at = std::search(at, bytes.end(), run.begin(), run.end())) != bytes.end(); ++at)
+        ++count;
+    return count;
+}
+
+// A 4096-family board of eight channels, on-line, the set-up and a first round done, stopped.
+class TimingBoardTest : public TimingSimTest {
+protected:
+    void SetUp() override
+    {
+        TimingSimTest::SetUp();
+        std::array<std::uint8_t, 6> first{};
+        first[0] = 2;  // PLS program
+        sim.Pls().SetConfigBlock(0, first);
+        std::array<std::uint8_t, 6> last{};
+        last[0] = 8;  // channels, value 18
+        sim.Pls().SetConfigBlock(3, last);
+        sim.Pls().AddWindow(3, 10, 50);
+        sim.Pls().AddWindow(3, 100, 200);
+        sim.Pls().AddWindow(5, 10, 50);
+        sim.Pls().AddWindow(6, 10, 50);
+        rig->Open('E');
+        rig->RunPass();
+        ASSERT_EQ(rig->Observe(), (TimingRig::Groups{false, true, true, false, true}));
+        sim.ClearLog();
+    }
+
+    // The grid row of pair `k` of channel `ch`.
+    int RowOf(int ch, int k) const
+    {
+        const SetpointGrid& grid = rig->model.Grid();
+        for (int row = 1; row < grid.RowCount(); ++row) {
+            if (grid.Cell(row, 0) == QStringLiteral("CH") + QString::number(ch / 8 * 10 + ch % 8))
+                return row + k;
+        }
+        return -1;
+    }
+
+    boardsim::PlsBoard& Pls() { return sim.Pls(); }
+};
+
+TEST_F(TimingBoardTest, ThePositionIsReadUpTo50RpmAndNotAbove)
+{
+    Pls().Write(PlsParameter::Rpm, 50);
+    rig->RunPass();
+    EXPECT_EQ(Modes(HostBytes()), (std::vector<int>{88, 88, 72, 40}));
+    EXPECT_TRUE(rig->Panel(1).startsWith(QStringLiteral("Position:  ")));
+    EXPECT_NE(rig->Panel(1), QStringLiteral("Position: 888"));
+    EXPECT_EQ(rig->Panel(0), QStringLiteral("RPM: 50"));
+
+    Pls().Write(PlsParameter::Rpm, 51);
+    sim.ClearLog();
+    rig->RunPass();
+    EXPECT_EQ(Modes(HostBytes()), (std::vector<int>{88, 88, 40}));
+    EXPECT_EQ(rig->Panel(1), QStringLiteral("Position: 888"));
+    EXPECT_EQ(rig->Panel(2), QStringLiteral("Offset:  0"));
+}
+
+TEST_F(TimingBoardTest, SetOffsetAnsweredNoSendsNothing)
+{
+    ASSERT_TRUE(rig->TypeTmg(0, QStringLiteral("30")));
+    boxes.Answer(BoxAnswer::No);
+    rig->model.cmdSetOffset_Click();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Set Offset"));
+    EXPECT_EQ(boxes.Last().text,
+              QStringLiteral("You are about to Change the Resolver Offset.\r\n\r\nDo you wish to continue?"));
+    EXPECT_EQ(boxes.Last().icon, BoxIcon::Question);
+    EXPECT_EQ(boxes.Last().buttons, BoxButtons::YesNoCancel);
+    EXPECT_EQ(rig->Tmg(0), QStringLiteral("0"));
+    EXPECT_TRUE(HostBytes().empty());
+}
+
+TEST_F(TimingBoardTest, SetOffsetMakesThePresentPositionReadAsTyped)
+{
+    Pls().Write(PlsParameter::Position, 100);
+    ASSERT_TRUE(rig->TypeTmg(0, QStringLiteral("30")));
+    boxes.Answer(BoxAnswer::Yes);
+    rig->model.cmdSetOffset_Click();
+    EXPECT_EQ(Pls().Read(PlsParameter::Position), 30);
+    EXPECT_EQ(Pls().Read(PlsParameter::Offset), 70);
+    EXPECT_EQ(rig->Observe(), (TimingRig::Groups{false, true, true, false, true}));
+    EXPECT_EQ(rig->Tmg(0), QStringLiteral("0"));
+    EXPECT_EQ(rig->poll.held, 0);
+}
+
+TEST_F(TimingBoardTest, ARefusedOffsetIsReportedAndTheGroupsOpenAgain)
+{
+    Pls().Write(PlsParameter::Position, 100);
+    boardsim::Switches refuse;
+    refuse.plsRefuseArgument = 70;  // the new offset's low byte
+    SetSwitches(refuse);
+    ASSERT_TRUE(rig->TypeTmg(0, QStringLiteral("30")));
+    boxes.Answer(BoxAnswer::Yes);
+    boxes.Answer(BoxAnswer::Ok);
+    rig->model.cmdSetOffset_Click();
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Resolver Offset"));
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("Unable to Successfully Set the Resolver Offset"));
+    EXPECT_EQ(boxes.Last().icon, BoxIcon::Critical);
+    EXPECT_EQ(boxes.Last().buttons, BoxButtons::Ok);
+    EXPECT_EQ(Pls().Read(PlsParameter::Offset), 0);
+    EXPECT_EQ(rig->Tmg(0), QStringLiteral("0"));
+    EXPECT_EQ(rig->Observe(), (TimingRig::Groups{false, true, true, false, true}));
+}
+
+TEST_F(TimingBoardTest, AnOffsetSetAsTheMachineStartsIsLockedByTheNextRound)
+{
+    ASSERT_TRUE(rig->TypeTmg(0, QStringLiteral("30")));
+    Pls().Write(PlsParameter::Rpm, 1200);  // the window has not seen it yet
+    boxes.Answer(BoxAnswer::Yes);
+    rig->model.cmdSetOffset_Click();
+    EXPECT_TRUE(boxes.Boxes().size() == 1u);
+    EXPECT_EQ(Runs(HostBytes(), {kAttention, 42}), 1);
+    rig->RunPass();
+    EXPECT_EQ(rig->Observe(), (TimingRig::Groups{false, false, false, false, true}));
+    EXPECT_EQ(rig->Tmg(0), QStringLiteral("-"));
+}
+
+TEST_F(TimingBoardTest, ClearChannelNamesCH05AndRetriesARefusal)
+{
+    boardsim::Switches refuse;
+    refuse.plsRefuseArgument = 5;  // the channel byte
+    SetSwitches(refuse);
+    ASSERT_TRUE(rig->TypeTmg(1, QStringLiteral("5")));
+    boxes.Answer(BoxAnswer::Yes);
+    boxes.Answer(BoxAnswer::Retry);
+    boxes.WhileShown([this] {
+        if (boxes.Last().text == QStringLiteral("Unable to Clear Channel"))
+            SetSwitches({});
+    });
+    rig->model.cmdClearChan_Click();
+    boxes.WhileShown({});
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[0].title, QStringLiteral("Clear Channel"));
+    EXPECT_EQ(boxes.Boxes()[0].text,
+              QStringLiteral("You are about to Clear Channel CH05.\r\n\r\nDo you wish to continue?"));
+    EXPECT_EQ(boxes.Boxes()[0].icon, BoxIcon::Question);
+    EXPECT_EQ(boxes.Boxes()[0].buttons, BoxButtons::YesNoCancel);
+    EXPECT_EQ(boxes.Boxes()[1].title, QStringLiteral("Clear Channel"));
+    EXPECT_EQ(boxes.Boxes()[1].icon, BoxIcon::Question);
+    EXPECT_EQ(boxes.Boxes()[1].buttons, BoxButtons::RetryCancel);
+    EXPECT_EQ(Runs(HostBytes(), {kAttention, kSetpointCommand, 5}), 2);
+    EXPECT_TRUE(Pls().Windows(5).empty());
+    EXPECT_EQ(rig->ctx.gPLS.Channel[5], PLSRecord::EmptyChannel());
+    EXPECT_EQ(rig->model.Grid().Cell(RowOf(5, 0), 1), QStringLiteral("****"));
+    EXPECT_EQ(rig->Tmg(1), QStringLiteral("5"));
+    EXPECT_EQ(rig->Tmg(2), QStringLiteral("0"));
+}
+
+TEST_F(TimingBoardTest, AdjustClearsTheChannelAndSendsEveryWindowAgain)
+{
+    rig->model.fgPLSChannels_EnterCell(RowOf(3, 1), 1);
+    ASSERT_EQ(rig->Tmg(5), QStringLiteral("1"));
+    ASSERT_TRUE(rig->TypeTmg(2, QStringLiteral("120")));
+    ASSERT_TRUE(rig->TypeTmg(3, QStringLiteral("180")));
+    rig->model.cmdAdjustSetpoint_Click();
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(ChannelCommands(HostBytes(), 3),
+              (std::vector<ChannelCommand>{{3, 0, 0, 0}, {3, 10, 50, 1}, {3, 120, 180, 1}}));
+    EXPECT_EQ(Pls().Windows(3), (std::vector<PlsWindow>{{10, 50}, {120, 180}}));
+    EXPECT_EQ(rig->Tmg(5), QStringLiteral("1"));
+    EXPECT_EQ(rig->Tmg(2), QStringLiteral("120"));
+    EXPECT_EQ(rig->Tmg(3), QStringLiteral("180"));
+    EXPECT_EQ(rig->model.Grid().Cell(RowOf(3, 1), 1), QStringLiteral("120"));
+    EXPECT_TRUE(rig->Observe().editing);
+    EXPECT_EQ(rig->poll.held, 0);
+}
+
+TEST_F(TimingBoardTest, AdjustSendsNoEmptyPair)
+{
+    rig->ctx.gPLS.Channel[6]->append(Setpoint{0, 0});
+    rig->model.fgPLSChannels_EnterCell(RowOf(6, 0), 1);
+    ASSERT_TRUE(rig->TypeTmg(2, QStringLiteral("20")));
+    ASSERT_TRUE(rig->TypeTmg(3, QStringLiteral("60")));
+    rig->model.cmdAdjustSetpoint_Click();
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(ChannelCommands(HostBytes(), 6), (std::vector<ChannelCommand>{{6, 0, 0, 0}, {6, 20, 60, 1}}));
+    EXPECT_EQ(Pls().Windows(6), (std::vector<PlsWindow>{{20, 60}}));
+}
+
+TEST_F(TimingBoardTest, AdjustOfASetpointTheChannelNoLongerHasSendsNothing)
+{
+    rig->model.fgPLSChannels_EnterCell(RowOf(3, 1), 1);
+    ASSERT_TRUE(rig->TypeTmg(2, QStringLiteral("120")));
+    rig->ctx.gPLS.Channel[3] = List{Setpoint{50, 10}};  // read again elsewhere
+    rig->model.cmdAdjustSetpoint_Click();
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_TRUE(HostBytes().empty());
+    EXPECT_EQ(Pls().Windows(3), (std::vector<PlsWindow>{{10, 50}, {100, 200}}));
+}
+
+TEST_F(TimingBoardTest, AdjustRefusesAnOverlapAndAnEmptyWindowBeforeSending)
+{
+    rig->model.fgPLSChannels_EnterCell(RowOf(3, 1), 1);
+    ASSERT_TRUE(rig->TypeTmg(2, QStringLiteral("40")));
+    boxes.Answer(BoxAnswer::Ok);
+    rig->model.cmdAdjustSetpoint_Click();
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Adjust Setpoint"));
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("Setpoint overlap with existing setpoint."));
+    ASSERT_TRUE(rig->TypeTmg(3, QStringLiteral("40")));
+    boxes.Answer(BoxAnswer::Ok);
+    rig->model.cmdAdjustSetpoint_Click();
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Setpoint Adjust"));
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("ON Setpoint cannot Equal OFF Setpoint"));
+    EXPECT_TRUE(HostBytes().empty());
+}
+
+TEST_F(TimingBoardTest, AdjustReportsARefusedClear)
+{
+    rig->model.fgPLSChannels_EnterCell(RowOf(3, 1), 1);
+    ASSERT_TRUE(rig->TypeTmg(2, QStringLiteral("120")));
+    boardsim::Switches refuse;
+    refuse.plsRefuseArgument = 3;
+    SetSwitches(refuse);
+    boxes.Answer(BoxAnswer::Ok);
+    boxes.Answer(BoxAnswer::Ok);  // the read-back of a refusing board
+    rig->model.cmdAdjustSetpoint_Click();
+    ASSERT_GE(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].title, QStringLiteral("Setpoint Adjust"));
+    EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("Unable to Successfully Program Setpoint for Channel CH3."));
+    EXPECT_EQ(boxes.Boxes()[0].icon, BoxIcon::Warning);
+    EXPECT_EQ(Pls().Windows(3), (std::vector<PlsWindow>{{10, 50}, {100, 200}}));
+}
+
+struct AddCase {
+    const char* name;
+    int channel;
+    bool endsInEmptyPair;
+    std::vector<ChannelCommand> sent;
+    std::vector<PlsWindow> after;
+};
+
+class TimingAddTest : public TimingBoardTest, public ::testing::WithParamInterface<AddCase> {};
+
+TEST_P(TimingAddTest, AnEmptyChannelIsClearedFirst)
+{
+    const AddCase& c = GetParam();
+    if (c.endsInEmptyPair)
+        rig->ctx.gPLS.Channel[static_cast<std::size_t>(c.channel)]->append(Setpoint{0, 0});
+    ASSERT_TRUE(rig->TypeTmg(1, QString::number(c.channel)));
+    ASSERT_TRUE(rig->TypeTmg(2, QStringLiteral("300")));
+    ASSERT_TRUE(rig->TypeTmg(3, QStringLiteral("330")));
+    rig->model.cmdAddSetpoint_Click();
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(ChannelCommands(HostBytes(), c.channel), c.sent);
+    EXPECT_EQ(Pls().Windows(c.channel), c.after);
+    EXPECT_EQ(rig->Tmg(5), QStringLiteral("0"));
+    EXPECT_EQ(rig->ctx.gPLS.Channel[static_cast<std::size_t>(c.channel)]->size(), static_cast<qsizetype>(c.after.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Channels, TimingAddTest,
+                         ::testing::Values(AddCase{"Empty", 4, false, {{4, 0, 0, 0}, {4, 300, 330, 1}}, {{300, 330}}},
+                                           AddCase{"WithWindows", 3, false, {{3, 300, 330, 1}},
+                                                   {{10, 50}, {100, 200}, {300, 330}}},
+                                           AddCase{"EndingInAnEmptyPair", 6, true, {{6, 300, 330, 1}},
+                                                   {{10, 50}, {300, 330}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TimingBoardTest, AResetSendsTheFourBlocksAndTheScaleThenUploads)
+{
+    ASSERT_TRUE(rig->TypeCfg(1, QStringLiteral("5")));
+    rig->RunPass();
+    ASSERT_TRUE(rig->model.Controls().cmdResetPLSConfig);
+    sim.ClearLog();
+    rig->model.cmdResetPLSConfig_Click();
+    const std::vector<int> modes = Modes(HostBytes());
+    ASSERT_GE(modes.size(), 6u);
+    EXPECT_EQ(std::vector<int>(modes.begin(), modes.begin() + 6), (std::vector<int>{59, 75, 91, 107, 26, 12}));
+    EXPECT_EQ(Pls().Config()[0], 5);
+    EXPECT_EQ(rig->uploads, 2);
+    EXPECT_EQ(rig->ctx.gPLSSaved.PLSProgram, 5);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    rig->RunPass();
+    EXPECT_EQ(rig->Observe(), (TimingRig::Groups{false, true, true, false, true}));
+}
+
+TEST_F(TimingBoardTest, ARefusedResetOffersRetryAndCancelEndsIt)
+{
+    ASSERT_TRUE(rig->TypeCfg(1, QStringLiteral("5")));
+    rig->RunPass();
+    boardsim::Switches refuse;
+    refuse.plsRefuseArgument = 5;  // the PLS program, first value of the first block
+    SetSwitches(refuse);
+    boxes.Answer(BoxAnswer::Retry);
+    boxes.Answer(BoxAnswer::Cancel);
+    boxes.Answer(BoxAnswer::Ok);  // box 0 shows "---" when the configuration opens again
+    rig->model.cmdResetPLSConfig_Click();
+    ASSERT_EQ(boxes.Boxes().size(), 3u);
+    for (int k : {0, 1}) {
+        EXPECT_EQ(boxes.Boxes()[static_cast<std::size_t>(k)].title, QStringLiteral("PLS Config Download"));
+        EXPECT_EQ(boxes.Boxes()[static_cast<std::size_t>(k)].text,
+                  QStringLiteral("Unable to Reset PLS Configuration Parameters"));
+    }
+    EXPECT_EQ(boxes.Boxes()[2].title, QStringLiteral("Set-up"));
+    EXPECT_EQ(Runs(HostBytes(), {kAttention, 59}), 2);
+    EXPECT_EQ(Runs(HostBytes(), {kAttention, 26}), 0);
+    EXPECT_EQ(Pls().Config()[0], 2);
+    EXPECT_EQ(rig->uploads, 1);
+    EXPECT_EQ(rig->Cfg(5), QStringLiteral("---"));
+    EXPECT_EQ(rig->poll.held, 0);
+}
+
+TEST_F(TimingBoardTest, ClearAllRunsTheProgressWindowsJob)
+{
+    boxes.Answer(BoxAnswer::Yes);
+    rig->model.cmdClearAll_Click();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Clear ALL"));
+    EXPECT_EQ(boxes.Last().text,
+              QStringLiteral("You are about to Clear ALL PLS Channels.    \r\n\r\nDo you wish to continue?"));
+    EXPECT_EQ(rig->clearAlls, 1);
+    EXPECT_TRUE(Pls().Windows(3).empty());
+    for (int ch = 0; ch < 8; ++ch)
+        EXPECT_EQ(rig->model.Grid().Cell(RowOf(ch, 0), 1), QStringLiteral("****")) << ch;
+}
+
+TEST_F(TimingBoardTest, RecallAndPulseTrainReadTheChannelBack)
+{
+    Pls().AddWindow(2, 40, 80);  // behind the window's back
+    ASSERT_TRUE(rig->TypeTmg(1, QStringLiteral("2")));
+    rig->model.cmdRecallChan_Click();
+    EXPECT_EQ(rig->ctx.gPLS.Channel[2], (List{Setpoint{80, 40}}));
+    EXPECT_EQ(rig->Tmg(2), QStringLiteral("40"));
+    EXPECT_FALSE(rig->model.Controls().lblSetpointRecallVisible);
+
+    ASSERT_TRUE(rig->TypeTmg(2, QStringLiteral("30")));
+    ASSERT_TRUE(rig->TypeTmg(3, QStringLiteral("60")));
+    ASSERT_TRUE(rig->TypeTmg(4, QStringLiteral("10")));
+    rig->model.cmdPulseTrain_Click();
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(rig->ctx.gPLS.Channel[2]->size(), 4);  // 360 / (30 + 60)
+    // The refresh reads the configuration again, which puts the editor back to CH00 and the
+    // position boxes to 0.
+    EXPECT_EQ(rig->Tmg(1), QStringLiteral("0"));
+    EXPECT_EQ(rig->Tmg(4), QStringLiteral("0"));
+
+    // A train that does not divide the scale: the link's box, then the window's.
+    ASSERT_TRUE(rig->TypeTmg(1, QStringLiteral("2")));
+    ASSERT_TRUE(rig->TypeTmg(2, QStringLiteral("25")));
+    ASSERT_TRUE(rig->TypeTmg(3, QStringLiteral("60")));
+    ASSERT_TRUE(rig->TypeTmg(4, QStringLiteral("10")));
+    boxes.Answer(BoxAnswer::Ok);
+    boxes.Answer(BoxAnswer::Ok);
+    rig->model.cmdPulseTrain_Click();
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Pulse Train"));
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("Unable to Successfully Program Pulse Train for Channel CH2."));
+    EXPECT_TRUE(rig->Observe().editing);
+}
+
+}  // namespace
