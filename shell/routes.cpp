@@ -76,7 +76,7 @@ void Routes::InitializeVar(const QString& TavlinFilePath)
 
 QWidget* Routes::DialogParent() const
 {
-    return ctx_.mainWindow ? ctx_.mainWindow->MdiArea()->window() : nullptr;
+    return ctx_.mainWindow && ctx_.mainWindow->MdiArea() ? ctx_.mainWindow->MdiArea()->window() : nullptr;
 }
 
 bool Routes::ShowNewProgramDialog()
