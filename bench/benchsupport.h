@@ -1,6 +1,9 @@
 #pragma once
 
+#include "bench/bareloop.h"
+#include "platform/installfolder.h"
 #include "platform/messageboxes.h"
+#include "tools/boardsim/boardsim.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -32,4 +35,34 @@ inline void WriteFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write(bytes);
+}
+
+// The simulated board, linked as comm port 1 of the install folder; false (and said) when it did not start.
+inline bool StartBenchBoard(boardsim::BoardSim& sim, const InstallFolder& folder)
+{
+    std::string error;
+    if (sim.Start(&error) && sim.MakeLink(folder.Path(QStringLiteral("support/COM1")).toStdString(), &error))
+        return true;
+    std::fprintf(stderr, "simulated board: %s\n", error.c_str());
+    return false;
+}
+
+// From now on the board's replies take the wire time of `baud` (0: none).
+inline void SetWireTime(boardsim::BoardSim& sim, int baud)
+{
+    boardsim::Switches s;
+    s.baud = baud;
+    sim.SetSwitches(s);
+}
+
+// The bare loop's line of a report: `exchanges` of two bytes each at `baud`, over their wire time.
+inline QString BareLoopLine(const boardsim::BoardSim& sim, int baud, int exchanges)
+{
+    const std::optional<BenchFigures> bare = BareLoop(sim, baud, exchanges);
+    if (!bare)
+        return QStringLiteral("bare loop on the same wire: the board did not answer");
+    const double wire = exchanges * 2.0 * 10 / baud;
+    return QStringLiteral("bare loop on the same wire (%1 exchanges): %2 times the wire time")
+        .arg(exchanges)
+        .arg(bare->wall / wire, 0, 'f', 3);
 }

@@ -60,14 +60,9 @@ int main(int argc, char** argv)
     WriteFile(values, text);
 
     boardsim::BoardSim sim;
-    std::string error;
-    if (!sim.Start(&error) || !sim.MakeLink(folder.Path(QStringLiteral("support/COM1")).toStdString(), &error)) {
-        std::fprintf(stderr, "simulated board: %s\n", error.c_str());
+    if (!StartBenchBoard(sim, folder))
         return 1;
-    }
-    boardsim::Switches s;
-    s.baud = kBaud;
-    sim.SetSwitches(s);
+    SetWireTime(sim, kBaud);
 
     SteadyClock clock;
     ReportedBoxes boxes;
@@ -118,14 +113,7 @@ int main(int argc, char** argv)
         // The same kind of exchanges without the link and the window, on the same wire.
         const int exchanges = std::min(static_cast<int>(bytes / 2), kBareSample);
         link.CloseRSComm();
-        const std::optional<BenchFigures> bare = BareLoop(sim, kBaud, exchanges);
-        const double bareWire = exchanges * 2.0 * kBitsPerByte / kBaud;
-        if (bare)
-            out << QStringLiteral("  bare loop on the same wire (%1 exchanges): %2 times the wire time\n")
-                       .arg(exchanges)
-                       .arg(bare->wall / bareWire, 0, 'f', 3);
-        else
-            out << QStringLiteral("  bare loop on the same wire: the board did not answer\n");
+        out << QStringLiteral("  ") + BareLoopLine(sim, kBaud, exchanges) + QStringLiteral("\n");
         out.flush();
         link.OnlineMode = true;
         link.OpenRSComm(port);

@@ -1,6 +1,7 @@
 // Word reads through the real serial port against the simulated board, beside a plain termios
 // loop on the same pty: what the link adds to the pty and the board, how close both come to the
 // wire, and the CPU that the link and the board burn per exchange.
+#include "bench/benchsupport.h"
 #include "bench/bareloop.h"
 #include "link/rscomm.h"
 #include "platform/installfolder.h"
@@ -67,18 +68,13 @@ int main(int argc, char** argv)
     const InstallFolder folder(dir.path());
     QDir().mkpath(folder.Path(QStringLiteral("support")));
     boardsim::BoardSim sim;
-    std::string error;
-    if (!sim.Start(&error) || !sim.MakeLink(folder.Path(QStringLiteral("support/COM1")).toStdString(), &error)) {
-        std::fprintf(stderr, "simulated board: %s\n", error.c_str());
+    if (!StartBenchBoard(sim, folder))
         return 1;
-    }
 
     out << "Word reads: " << reads << " (" << exchanges << " exchanges); "
         << "bare loop: plain termios on the same pty, raw mode, blocking read\n";
     for (int baud : {0, 9600, 19200}) {
-        boardsim::Switches s;
-        s.baud = baud;
-        sim.SetSwitches(s);
+        SetWireTime(sim, baud);
         const std::optional<Figures> bare = BareLoop(sim, baud == 0 ? 19200 : baud, exchanges);
         if (!bare) {
             std::fprintf(stderr, "the bare loop got no reply\n");

@@ -99,27 +99,16 @@ int main(int argc, char** argv)
     WriteProgram(base);
 
     boardsim::BoardSim sim;
-    std::string error;
-    if (!sim.Start(&error) || !sim.MakeLink(folder.Path(QStringLiteral("support/COM1")).toStdString(), &error)) {
-        std::fprintf(stderr, "simulated board: %s\n", error.c_str());
+    if (!StartBenchBoard(sim, folder))
         return 1;
-    }
     sim.Pls().SetFamily(boardsim::PlsFamily::k4096);
-    boardsim::Switches s;
-    s.baud = kBaud;
-    sim.SetSwitches(s);
+    SetWireTime(sim, kBaud);
 
     out << QStringLiteral("PLS jobs: %1 channels of the 4096 family, %2 windows each, %3 baud with wire time\n\n")
                .arg(kChannels)
                .arg(kWindowsPerChannel)
                .arg(kBaud);
-    const std::optional<BenchFigures> bare = BareLoop(sim, kBaud, kBareExchanges);
-    if (bare)
-        out << QStringLiteral("bare loop on the same wire (%1 exchanges): %2 times the wire time\n\n")
-                   .arg(kBareExchanges)
-                   .arg(bare->wall / (kBareExchanges * 2.0 * kBitsPerByte / kBaud), 0, 'f', 3);
-    else
-        out << QStringLiteral("bare loop on the same wire: the board did not answer\n\n");
+    out << BareLoopLine(sim, kBaud, kBareExchanges) + QStringLiteral("\n\n");
     out.flush();
 
     SteadyClock clock;

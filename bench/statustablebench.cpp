@@ -76,16 +76,11 @@ int main(int argc, char** argv)
     WriteFile(folder.Path(QStringLiteral("p/Press.ldt")), DataImage::Line(pairs));
 
     boardsim::BoardSim sim;
-    std::string error;
-    if (!sim.Start(&error) || !sim.MakeLink(folder.Path(QStringLiteral("support/COM1")).toStdString(), &error)) {
-        std::fprintf(stderr, "simulated board: %s\n", error.c_str());
+    if (!StartBenchBoard(sim, folder))
         return 1;
-    }
     for (int a = 0; a < 1024; ++a)
         sim.Poke(a, static_cast<std::uint8_t>(a * 13 + 5));
-    boardsim::Switches s;
-    s.baud = kBaud;
-    sim.SetSwitches(s);
+    SetWireTime(sim, kBaud);
 
     SteadyClock clock;
     ReportedBoxes boxes;
@@ -145,14 +140,7 @@ int main(int argc, char** argv)
     context.gRSComm.CloseRSComm();
     QCoreApplication::processEvents();
     const int exchanges = std::min(static_cast<int>(hostBytes), kBareSample);
-    const std::optional<BenchFigures> bare = BareLoop(sim, kBaud, exchanges);
-    const double bareWire = exchanges * 2.0 * kBitsPerByte / kBaud;
-    if (bare)
-        out << QStringLiteral("  bare loop on the same wire (%1 exchanges): %2 times the wire time\n")
-                   .arg(exchanges)
-                   .arg(bare->wall / bareWire, 0, 'f', 3);
-    else
-        out << QStringLiteral("  bare loop on the same wire: the board did not answer\n");
+    out << QStringLiteral("  ") + BareLoopLine(sim, kBaud, exchanges) + QStringLiteral("\n");
     out.flush();
 
     // Off-line with the program's image shown: a pass every 50 ms, and waiting in between.

@@ -46,14 +46,9 @@ int main(int argc, char** argv)
     WriteFile(folder.Path(QStringLiteral("p/Press.kpf")), "A\r\n");
     WriteFile(folder.Path(QStringLiteral("p/Press.rev")), "PRESS0102\r\n");
     boardsim::BoardSim sim;
-    std::string error;
-    if (!sim.Start(&error) || !sim.MakeLink(folder.Path(QStringLiteral("support/COM1")).toStdString(), &error)) {
-        std::fprintf(stderr, "simulated board: %s\n", error.c_str());
+    if (!StartBenchBoard(sim, folder))
         return 1;
-    }
-    boardsim::Switches s;
-    s.baud = kBaud;
-    sim.SetSwitches(s);
+    SetWireTime(sim, kBaud);
 
     SteadyClock clock;
     ReportedBoxes boxes;
@@ -104,12 +99,7 @@ int main(int argc, char** argv)
     link.CloseRSComm();
 
     // The same number of exchanges without the link: what the pty and the simulated board cost alone.
-    const std::optional<BenchFigures> bare = BareLoop(sim, kBaud, static_cast<int>(hostBytes));
-    const double bareWire = hostBytes * 2 * kBitsPerByte / kBaud;
-    if (bare)
-        out << QStringLiteral("  bare loop on the same wire: %1 times the wire time\n").arg(bare->wall / bareWire, 0, 'f', 3);
-    else
-        out << QStringLiteral("  bare loop on the same wire: the board did not answer\n");
+    out << QStringLiteral("  ") + BareLoopLine(sim, kBaud, static_cast<int>(hostBytes)) + QStringLiteral("\n");
     sim.Stop();
     return 0;
 }

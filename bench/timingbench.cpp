@@ -93,11 +93,8 @@ int main(int argc, char** argv)
     settings.close();
 
     boardsim::BoardSim sim;
-    std::string error;
-    if (!sim.Start(&error) || !sim.MakeLink(folder.Path(QStringLiteral("support/COM1")).toStdString(), &error)) {
-        std::fprintf(stderr, "simulated board: %s\n", error.c_str());
+    if (!StartBenchBoard(sim, folder))
         return 1;
-    }
     boardsim::PlsBoard& pls = sim.Pls();
     pls.SetFamily(boardsim::PlsFamily::k4096);
     std::array<std::uint8_t, 6> last{};
@@ -105,20 +102,12 @@ int main(int argc, char** argv)
     pls.SetConfigBlock(3, last);
     for (int k = 0; k < kWindows; ++k)
         pls.AddWindow(0, k * 11, k * 11 + 5);
-    boardsim::Switches s;
-    s.baud = kBaud;
-    sim.SetSwitches(s);
+    SetWireTime(sim, kBaud);
 
     out << QStringLiteral("PLS timing window: monitor rounds and a channel of %1 windows, %2 baud with wire time\n\n")
                .arg(kWindows)
                .arg(kBaud);
-    const std::optional<BenchFigures> bare = BareLoop(sim, kBaud, kBareExchanges);
-    if (bare)
-        out << QStringLiteral("bare loop on the same wire (%1 exchanges): %2 times the wire time\n\n")
-                   .arg(kBareExchanges)
-                   .arg(bare->wall / (kBareExchanges * 2.0 * kBitsPerByte / kBaud), 0, 'f', 3);
-    else
-        out << QStringLiteral("bare loop on the same wire: the board did not answer\n\n");
+    out << BareLoopLine(sim, kBaud, kBareExchanges) + QStringLiteral("\n\n");
     out.flush();
 
     SteadyClock clock;

@@ -106,14 +106,9 @@ int main(int argc, char** argv)
     WriteFile(copy, QByteArray(1, kBoard) + ",Copy\r\n");
 
     boardsim::BoardSim sim;
-    std::string error;
-    if (!sim.Start(&error) || !sim.MakeLink(folder.Path(QStringLiteral("support/COM1")).toStdString(), &error)) {
-        std::fprintf(stderr, "simulated board: %s\n", error.c_str());
+    if (!StartBenchBoard(sim, folder))
         return 1;
-    }
-    boardsim::Switches s;
-    s.baud = kBaud;
-    sim.SetSwitches(s);
+    SetWireTime(sim, kBaud);
 
     SteadyClock clock;
     AnsweringBoxes boxes;
