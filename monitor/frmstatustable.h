@@ -74,8 +74,6 @@ public:
 
     // The NicName or Description of an address while the name column shows one, else empty.
     QString Nicname(const QString& address) override;
-    // The program's NicName and Description tables.
-    const VarNames& Names() const { return names_; }
 
     void cboTargetBoard_Click(int index);
     void chkAutoIncrement_Click();

@@ -689,7 +689,8 @@ protected:
     void WriteProgram(const QString& base, const QStringList& nam, const QStringList& doc)
     {
         install.Write(QStringLiteral("p/%1.kpf").arg(base), "D\r\n");
-        for (const auto& [extension, items] : {std::pair{QStringLiteral("nam"), nam}, std::pair{QStringLiteral("doc"), doc}}) {
+        const std::pair<QString, QStringList> files[] = {{QStringLiteral("nam"), nam}, {QStringLiteral("doc"), doc}};
+        for (const auto& [extension, items] : files) {
             const QString file = QStringLiteral("p/%1.%2").arg(base, extension);
             QFile::remove(Path(file));
             if (!items.isEmpty())
@@ -698,10 +699,10 @@ protected:
     }
     void WriteNames(const QString& base = QStringLiteral("Press"))
     {
-        WriteProgram(base,
-                     {"0012PUMP_ON", "&", "0040VALVE", "/", "5LAMP", "#", "0041FEEDER", "&", "0003XIN", "&", "0010YOUT"},
-                     {"0012Pump running", "&", "0040Main valve", "/", "5Lamp on panel", "#", "&", "0003Input three", "&",
-                      "0010Output ten"});
+        WriteProgram(
+            base, {"0012PUMP_ON", "&", "0040VALVE", "/", "5LAMP", "#", "0041FEEDER", "&", "0003XIN", "&", "0010YOUT"},
+            {"0012Pump running", "&", "0040Main valve", "/", "5Lamp on panel", "#", "&", "0003Input three", "&",
+             "0010Output ten"});
     }
     void ChooseProgram(const QString& base = QStringLiteral("Press"))
     {
@@ -833,7 +834,8 @@ TEST_F(StatusTableNames, EachNameSwitchFollowsItsFileWhenAProgramIsChosen)
         {"no NicName file", {}, doc, {noNicNames}, "File Error", false, true, "Case valve"},
         {"neither file", {}, {}, {noNicNames, noDescriptions}, "File Error", false, false, ""},
         {"a NicName entry too short", {"0012KEPT", "AB"}, doc,
-         {"Error Number = 5\r\n\r\nInvalid procedure call or argument"}, "Load NicNames & Descriptions", true, false, ""},
+         {"Error Number = 5\r\n\r\nInvalid procedure call or argument"}, "Load NicNames & Descriptions", true, false,
+         ""},
     };
     table.fgStatus().SetTextMatrix(2, 1, QStringLiteral("B40"));
     for (const auto& c : cases) {
@@ -884,6 +886,15 @@ TEST_F(StatusTableNames, AnOpenedTableIsNamedAfterItsAddressesAreRead)
     EXPECT_EQ(context.waitDisplay->WaitMode(), frmWaitDisplay::RefreshNames);
     EXPECT_EQ(NameColumn(), (QStringList{"VALVE", "PUMP_ON", "", "*"}));
     EXPECT_EQ(Cell(1, 0), QStringLiteral("NicNames"));
+
+    // A last address without its line end lands in the marker row, which is named like the others;
+    // with the names off the marker row shows its "*" again.
+    install.Write(QStringLiteral("Tables/Short.tbl"), " 68\r\nB40\r\nF12");
+    services.fileDialogs.Choose(Path(QStringLiteral("Tables/Short.tbl")));
+    Item(6);
+    EXPECT_EQ(NameColumn(), (QStringList{"VALVE", "PUMP_ON"}));
+    table.chkViewNicNames()->click();
+    EXPECT_EQ(NameColumn(), (QStringList{"", "*"}));
 }
 
 TEST_F(StatusTableNames, TheNameJobRunsInTheProgressWindowAndStopsAtCancel)
@@ -930,6 +941,14 @@ TEST_F(StatusTableNames, TheNameJobRunsInTheProgressWindowAndStopsAtCancel)
     // The rows done before the cancel are named; the others keep their former text.
     for (int r = 2; r < rows - 1; ++r)
         EXPECT_EQ(Cell(r, 0), r - 2 < cancelledAt ? QStringLiteral("VALVE") : QStringLiteral("old")) << r;
+
+    // With no names shown the window says only "Please Standby ..." and stays where it is put.
+    table.chkViewNicNames()->click();
+    ASSERT_FALSE(context.statusTable.ShowsNames());
+    w.move(7, 9);
+    w.ShowWaitDisplay(frmWaitDisplay::RefreshNames);
+    EXPECT_EQ(w.lblWaitDisplay->text(), QStringLiteral("Please Standby ..."));
+    EXPECT_EQ(w.pos(), QPoint(7, 9));
 }
 
 TEST_F(StatusTableNames, ThePrintedTableCarriesItsTitleRowsAndNameColumn)
