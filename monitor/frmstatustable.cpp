@@ -1,6 +1,7 @@
 #include "monitor/frmstatustable.h"
 
 #include "link/boardtable.h"
+#include "link/frmwaitdisplay.h"
 #include "link/utilities.h"
 #include "monitor/statustableboards.h"
 #include "monitor/statustablegrid.h"
@@ -15,12 +16,14 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -159,8 +162,10 @@ void frmStatusTable::BuildControls()
     connect(cmdSaveTable_, &QPushButton::clicked, this, [this] { SaveStatusTable(); });
     connect(cmdSaveTableAs_, &QPushButton::clicked, this, [this] { SaveStatusTableAs(); });
     connect(chkAutoIncrement_, &QCheckBox::clicked, this, [this] { chkAutoIncrement_Click(); });
-    // Also when the program sets it, as the off-line view's own checks do.
+    // Also when the program sets them, as the off-line view's own checks and the name files do.
     connect(chkViewOffline_, &QCheckBox::toggled, this, [this] { chkViewOffline_Click(); });
+    connect(chkViewNicNames_, &QCheckBox::toggled, this, [this] { chkViewNicNames_Click(); });
+    connect(chkViewDescriptions_, &QCheckBox::toggled, this, [this] { chkViewDescriptions_Click(); });
 }
 
 // ---- Life cycle ----------------------------------------------------------------------------
@@ -430,17 +435,89 @@ bool frmStatusTable::AutoIncrement() const
 
 // ---- Names of the program's variables -------------------------------------------------------
 
-// The name tables are read elsewhere; until they are, no names are shown.
 void frmStatusTable::LoadNameFiles()
 {
+    const VarNames::LoadOutcome outcome = names_.LoadNameFiles(mNamFile, mDocFile, flags_.mBoardCode, ctx_.boxes);
+    const struct {
+        QCheckBox* box;
+        VarNames::FileState state;
+    } switches[] = {{chkViewNicNames_, outcome.nicNames}, {chkViewDescriptions_, outcome.descriptions}};
+    for (const auto& s : switches) {
+        switch (s.state) {
+        case VarNames::FileState::Read: s.box->setEnabled(true); break;
+        case VarNames::FileState::Missing: s.box->setChecked(false); break;
+        case VarNames::FileState::NotRead: break;
+        }
+    }
+}
+
+void frmStatusTable::chkViewNicNames_Click()
+{
+    NameSwitchClicked(chkViewNicNames_, chkViewDescriptions_, ctx_.statusTable.gShowNicNames);
+}
+
+void frmStatusTable::chkViewDescriptions_Click()
+{
+    NameSwitchClicked(chkViewDescriptions_, chkViewNicNames_, ctx_.statusTable.gShowDescriptions);
+}
+
+void frmStatusTable::NameSwitchClicked(QCheckBox* box, QCheckBox* other, bool& shown)
+{
+    if (!box->isChecked()) {
+        shown = false;
+        LayoutTable();
+        StatusTableGrid::ClearNames(grid_);
+        FocusGrid();
+        return;
+    }
+    other->setChecked(false);  // its own handler runs when it was on
+    ShowNameColumn();
 }
 
 void frmStatusTable::ShowNameColumn()
 {
+    StatusTableState& state = ctx_.statusTable;
+    const bool nicNames = chkViewNicNames_->isChecked();
+    const bool descriptions = !nicNames && chkViewDescriptions_->isChecked();
+    // One kind of name at a time, whatever the switches went through.
+    if (nicNames || descriptions) {
+        state.gShowNicNames = nicNames;
+        state.gShowDescriptions = descriptions;
+    }
+    grid_.SetTextMatrix(1, StatusGridEditor::kNameCol, VarNames::NameColumnHeader(nicNames, descriptions));
+    RefreshNameColumn();
+    FocusGrid();
+    LayoutTable();
+}
+
+void frmStatusTable::RefreshNameColumn()
+{
+    if (ctx_.waitDisplay && ctx_.waitDisplay->HasJob(frmWaitDisplay::RefreshNames))
+        ctx_.waitDisplay->ShowWaitDisplay(frmWaitDisplay::RefreshNames);
+    else
+        StatusTableGrid::FillNames(grid_, [this](const QString& address) { return Nicname(address); });
+}
+
+void frmStatusTable::RefreshNicNames(frmWaitDisplay& w)
+{
+    w.mProgress = 0;
+    w.pbrWaitDisplay->setRange(0, qMax(0, grid_.Rows() - StatusTableGrid::kHeaderRows));
+    w.pbrWaitDisplay->setValue(0);
+    StatusTableGrid::FillNames(
+        grid_, [this](const QString& address) { return Nicname(address); },
+        [&w] {
+            QCoreApplication::processEvents();
+            if (w.mCancel) {
+                w.mCancel = false;
+                return false;
+            }
+            ++w.mProgress;
+            w.pbrWaitDisplay->setValue(static_cast<int>(w.mProgress));
+            return true;
+        });
 }
 
 QString frmStatusTable::Nicname(const QString& address)
 {
-    (void)address;
-    return {};
+    return names_.Nicname(address, ctx_.statusTable.gShowNicNames, ctx_.statusTable.gShowDescriptions);
 }

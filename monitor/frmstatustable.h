@@ -6,6 +6,7 @@
 #include "monitor/statusrefresh.h"
 #include "monitor/statustableflags.h"
 #include "monitor/statustablelayout.h"
+#include "monitor/varnames.h"
 #include "platform/gridmodel.h"
 #include "platform/pollingloop.h"
 
@@ -65,14 +66,20 @@ public:
     // The address column of the current row.
     QString CurrentAddress() const;
 
-    // Progress-window jobs: mode 1 fills the address column of an opened file; mode 3 prints the
-    // table on the program's printer.
+    // Progress-window jobs: mode 1 fills the address column of an opened file; mode 2 the name
+    // column; mode 3 prints the table on the program's printer.
     void LoadStatusTableVariables(frmWaitDisplay& w);
+    void RefreshNicNames(frmWaitDisplay& w);
     void PrintStatusTableReport(frmWaitDisplay& w);
+
+    // The NicName or Description of an address while the name column shows one, else empty.
+    QString Nicname(const QString& address) override;
 
     void cboTargetBoard_Click(int index);
     void chkAutoIncrement_Click();
     void chkViewOffline_Click();
+    void chkViewNicNames_Click();
+    void chkViewDescriptions_Click();
     void fgStatus_MouseUp(Qt::MouseButton button);
 
     GridModel& fgStatus() { return grid_; }
@@ -120,15 +127,18 @@ private:
     // an empty text when the user cancelled (which empties gKpfFile).
     QString SelectFile(int Mode);
 
-    // The names of the program's variables; filled in by the name tables.
+    // The program's name files into the tables; each name switch follows its file.
     void LoadNameFiles();
+    // The checked switch's names into the name column, through the progress window.
     void ShowNameColumn();
+    void RefreshNameColumn();
+    // A switch turned on clears the other one; turned off, its names leave the column.
+    void NameSwitchClicked(QCheckBox* box, QCheckBox* other, bool& shown);
 
     // StatusEditHost
     void FocusGrid() override;
     void FocusDefault() override;
     bool AutoIncrement() const override;
-    QString Nicname(const QString& address) override;
 
     AppContext& ctx_;
     GridModel grid_;
@@ -136,6 +146,7 @@ private:
     StatusOfflineImage image_;
     StatusGridEditor editor_;
     StatusRefresh refresh_;
+    VarNames names_;  // the program's names, kept for the run as the window is
     PollingLoop loop_;
     GridAdapter* adapter_ = nullptr;
     QPointer<QMdiSubWindow> sub_;

@@ -5,6 +5,7 @@
 #include "link/frmwaitdisplay.h"
 #include "link/programfiles.h"
 #include "link/utilities.h"
+#include "monitor/modreport.h"
 #include "monitor/statustableboards.h"
 #include "monitor/statustablefile.h"
 #include "monitor/statustablegrid.h"
@@ -209,8 +210,8 @@ void frmStatusTable::OpenStatusTable()
         ctx_.waitDisplay->ShowWaitDisplay(frmWaitDisplay::LoadStatusTable);
     else
         StatusTableGrid::LoadVariables(grid_, contents.gStatusVars, contents.rows);
-    if ((chkViewNicNames_->isChecked() || chkViewDescriptions_->isChecked()) && ctx_.waitDisplay)
-        ctx_.waitDisplay->ShowWaitDisplay(frmWaitDisplay::RefreshNames);
+    if (chkViewNicNames_->isChecked() || chkViewDescriptions_->isChecked())
+        RefreshNameColumn();
     ShowTableCaption();
 }
 
@@ -295,8 +296,11 @@ void frmStatusTable::PrintStatusTable()
     FocusGrid();
 }
 
-// The printed report of the table goes here; it is not built yet, so nothing is printed.
-void frmStatusTable::PrintStatusTableReport(frmWaitDisplay& w)
+void frmStatusTable::PrintStatusTableReport(frmWaitDisplay&)
 {
-    (void)w;
+    if (!ctx_.printer)
+        return;
+    const StatusTableState& state = ctx_.statusTable;
+    modReport::PrintJob(ctx_.printer->Device(), ctx_.clock, ctx_.boxes, state.gStatusTableTitle,
+                        modReport::kStatusTable, StatusTableGrid::Cells(grid_), state.gShowDescriptions);
 }

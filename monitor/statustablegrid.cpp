@@ -1,6 +1,7 @@
 #include "monitor/statustablegrid.h"
 
 #include "monitor/statusgrideditor.h"
+#include "monitor/varnames.h"
 #include "platform/gridmodel.h"
 
 namespace {
@@ -64,4 +65,37 @@ void StatusTableGrid::LoadVariables(GridModel& grid, const QStringList& vars, in
     }
     grid.SetTopRow(kHeaderRows);
     grid.SetTextMatrix(grid.Rows() - 1, 0, StatusGridEditor::kMarker);
+}
+
+void StatusTableGrid::FillNames(GridModel& grid, const std::function<QString(const QString& address)>& nicname,
+                                const std::function<bool()>& step)
+{
+    for (int r = kHeaderRows; r < grid.Rows(); ++r) {
+        if (step && !step())
+            return;
+        const QString address = grid.TextMatrix(r, kAddressCol);
+        if (VarNames::RowTakesName(address))
+            grid.SetTextMatrix(r, StatusGridEditor::kNameCol, nicname(address));
+    }
+}
+
+void StatusTableGrid::ClearNames(GridModel& grid)
+{
+    const int last = grid.Rows() - 1;
+    for (int r = kHeaderRows; r < last; ++r)
+        grid.SetTextMatrix(r, StatusGridEditor::kNameCol, QString());
+    grid.SetTextMatrix(last, StatusGridEditor::kNameCol, StatusGridEditor::kMarker);
+}
+
+QList<QStringList> StatusTableGrid::Cells(const GridModel& grid)
+{
+    QList<QStringList> cells;
+    cells.reserve(grid.Rows());
+    for (int r = 0; r < grid.Rows(); ++r) {
+        QStringList row;
+        for (int c = 0; c < grid.Cols(); ++c)
+            row << grid.TextMatrix(r, c);
+        cells << row;
+    }
+    return cells;
 }

@@ -35,4 +35,15 @@ public:
     // the rows not reached stay empty.
     static void LoadVariables(GridModel& grid, const QStringList& vars, int rows,
                               const std::function<bool(int done)>& step = {});
+
+    // The name column of rows 2 to the last from `nicname` of each row's address; rows whose
+    // address has fewer than two characters keep their text. `step` (optional) is called before
+    // each row and stops the filling when it returns false.
+    static void FillNames(GridModel& grid, const std::function<QString(const QString& address)>& nicname,
+                          const std::function<bool()>& step = {});
+    // Every cell, row 0 first, a list of the columns' texts a row.
+    static QList<QStringList> Cells(const GridModel& grid);
+
+    // The name column of the data rows emptied; the marker row keeps its "*".
+    static void ClearNames(GridModel& grid);
 };

@@ -10,8 +10,8 @@
 class MessageBoxes;
 
 // The NicName and Description tables of the status table's program, read from its NicName file
-// ("nam") and Description file ("doc"), and the look-up of an address's name. One instance belongs
-// to the status table's state; the printed report reads only the view flags.
+// ("nam") and Description file ("doc"), and the look-up of an address's name. The status table
+// window holds the one instance; the printed report takes the names from the grid it prints.
 class VarNames {
 public:
     static constexpr int kNicName = 0;

@@ -45,6 +45,17 @@ void Routes::RegisterJobs()
                                                                     },
                                                                     {},
                                                                     {}});
+    // The status table's name column: the label and the place follow the names shown.
+    ctx_.waitDisplay->RegisterJob(frmWaitDisplay::RefreshNames,
+                                  {[this](frmWaitDisplay& w) {
+                                       if (statusTable_)
+                                           statusTable_->RefreshNicNames(w);
+                                   },
+                                   [this] {
+                                       return frmWaitDisplay::NamesLabel(ctx_.statusTable.gShowNicNames,
+                                                                         ctx_.statusTable.gShowDescriptions);
+                                   },
+                                   [this] { return ctx_.statusTable.ShowsNames(); }});
     ctx_.waitDisplay->RegisterJob(frmWaitDisplay::PrintStatusTable, {[this](frmWaitDisplay& w) {
                                                                          if (statusTable_)
                                                                              statusTable_->PrintStatusTableReport(w);

@@ -6,6 +6,7 @@
 #include "monitor/frmstatustable.h"
 #include "platform/twips.h"
 #include "shell/routes.h"
+#include "tests/support/pdffile.h"
 #include "tests/support/pollfixture.h"
 #include "tests/support/shellfixture.h"
 
@@ -17,11 +18,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -490,6 +496,9 @@ TEST_F(StatusTableWindow, ChoosingAProgramTakesItsBoardOrRefusesIt)
 {
     frmStatusTable& table = Open();
     install.Write(QStringLiteral("p/Empty.kpf"), "");
+    // Name files without names: choosing the program reads them and says nothing.
+    install.Write(QStringLiteral("p/Press.nam"), "");
+    install.Write(QStringLiteral("p/Press.doc"), "");
     const struct {
         const char* what;
         QByteArray project;  // null: no project file
@@ -577,6 +586,8 @@ TEST_F(StatusTableWindow, TheOfflineViewShowsTheProgramsImageFoundWhateverItsCas
     frmStatusTable& table = Open();
     install.Write(QStringLiteral("p/Press.KPF"), "D\r\n");
     install.Write(QStringLiteral("p/PRESS.LDT"), ImageLine({0x00, 0x1F}));
+    install.Write(QStringLiteral("p/press.nam"), "");
+    install.Write(QStringLiteral("p/PRESS.DOC"), "");
     services.fileDialogs.Choose(Path(QStringLiteral("p/Press.KPF")));
     Item(4);
     EXPECT_EQ(table.gKpfFile, Path(QStringLiteral("p/Press.KPF")));
@@ -606,6 +617,7 @@ TEST_F(StatusTableWindow, TheOfflineViewShowsTheProgramsImageFoundWhateverItsCas
 TEST_F(StatusTableWindow, PrintingSetsUpThePrinterThenRunsThePrintJob)
 {
     Open();
+    services.printer.PrintToPdf(Path(QStringLiteral("status.pdf")));
     services.printerSetup.Cancel();
     shell.Action(QStringLiteral("mnuFilePrintStatusTable"))->trigger();
     EXPECT_EQ(services.printerSetup.Shown(), 1);
@@ -660,6 +672,319 @@ TEST_F(StatusTableWindow, TheLoopSkipsItsStepsWhileAnotherOperationHoldsTheLink)
     RunUntil([&] { return !context.gRSComm.OnlineMode; });
     EXPECT_FALSE(context.gRSComm.OnlineMode);
     EXPECT_FALSE(shell.Action(QStringLiteral("mnuViewOnline"))->isChecked());
+}
+
+// The program's NicNames and Descriptions in the name column, and the printed table.
+class StatusTableNames : public StatusTableWindow {
+protected:
+    // Tall enough for the name column's layout.
+    void SetUp() override
+    {
+        shell.resize(1024, 768);
+        shell.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell));
+    }
+    static QByteArray Lines(const QStringList& items) { return items.join(QStringLiteral("\r\n")).toLatin1() + "\r\n"; }
+    // Name files of board R6933 (four-digit numbers); a null list writes no file.
+    void WriteProgram(const QString& base, const QStringList& nam, const QStringList& doc)
+    {
+        install.Write(QStringLiteral("p/%1.kpf").arg(base), "D\r\n");
+        const std::pair<QString, QStringList> files[] = {{QStringLiteral("nam"), nam}, {QStringLiteral("doc"), doc}};
+        for (const auto& [extension, items] : files) {
+            const QString file = QStringLiteral("p/%1.%2").arg(base, extension);
+            QFile::remove(Path(file));
+            if (!items.isEmpty())
+                install.Write(file, Lines(items));
+        }
+    }
+    void WriteNames(const QString& base = QStringLiteral("Press"))
+    {
+        WriteProgram(
+            base, {"0012PUMP_ON", "&", "0040VALVE", "/", "5LAMP", "#", "0041FEEDER", "&", "0003XIN", "&", "0010YOUT"},
+            {"0012Pump running", "&", "0040Main valve", "/", "5Lamp on panel", "#", "&", "0003Input three", "&",
+             "0010Output ten"});
+    }
+    void ChooseProgram(const QString& base = QStringLiteral("Press"))
+    {
+        services.fileDialogs.Choose(Path(QStringLiteral("p/%1.kpf").arg(base)));
+        Item(4);
+    }
+    QStringList NameColumn()
+    {
+        QStringList column;
+        for (int r = 2; r < Table().fgStatus().Rows(); ++r)
+            column << Cell(r, 0);
+        return column;
+    }
+    // Prints the table through File > Print Status Table into a PDF file.
+    PdfFile Print(const QString& name)
+    {
+        const QString path = Path(name);
+        services.printer.PrintToPdf(path);
+        services.printerSetup.Accept();
+        shell.Action(QStringLiteral("mnuFilePrintStatusTable"))->trigger();
+        return PdfFile(path);
+    }
+    static double X(const PdfFile& pdf, const QString& word)
+    {
+        for (const PdfFile::Word& w : pdf.Words())
+            if (w.text == word)
+                return w.xMin;
+        return -1;
+    }
+};
+
+TEST_F(StatusTableNames, TheSwitchesShowTheProgramsNamesOneKindAtATime)
+{
+    frmStatusTable& table = Open();
+    WriteNames();
+    ChooseProgram();
+    EXPECT_TRUE(boxes.Boxes().empty());
+    ASSERT_TRUE(table.chkViewNicNames()->isEnabled());
+    ASSERT_TRUE(table.chkViewDescriptions()->isEnabled());
+
+    const struct {
+        const char* address;
+        const char* nicName;
+        const char* description;
+    } cases[] = {
+        {"F12", "PUMP_ON", "Pump running"}, {"B40", "VALVE", "Main valve"}, {"B40.5", "LAMP", "Lamp on panel"},
+        {"28H", "VALVE", "Main valve"},     {"W40", "VALVE", "Main valve"}, {"D40", "VALVE", "Main valve"},
+        {"X3", "XIN", "Input three"},       {"Y10", "YOUT", "Output ten"},  {"I10", "YOUT", "Output ten"},
+        {"B41", "FEEDER", ""},              {"B99", "", ""},                {"B40.9", "", ""},
+    };
+    int row = 2;
+    for (const auto& c : cases)
+        table.fgStatus().SetTextMatrix(row++, 1, QLatin1String(c.address));
+    const int shortRow = row;  // an address too short to name keeps its name column
+    table.fgStatus().SetTextMatrix(shortRow, 1, QStringLiteral("B"));
+    table.fgStatus().SetTextMatrix(shortRow, 0, QStringLiteral("old"));
+    const int last = table.fgStatus().Rows() - 1;
+    EXPECT_EQ(Cell(2, 0), QString());  // nothing shown before a switch is on
+
+    table.chkViewNicNames()->click();
+    EXPECT_EQ(context.waitDisplay->WaitMode(), frmWaitDisplay::RefreshNames);
+    EXPECT_EQ(context.waitDisplay->lblWaitDisplay->text(), QStringLiteral("Refreshing NicNames, Please Standby ..."));
+    EXPECT_TRUE(context.statusTable.gShowNicNames);
+    EXPECT_FALSE(context.statusTable.gShowDescriptions);
+    EXPECT_EQ(Cell(1, 0), QStringLiteral("NicNames"));
+    row = 2;
+    for (const auto& c : cases)
+        EXPECT_EQ(Cell(row++, 0), QLatin1String(c.nicName)) << c.address;
+    EXPECT_EQ(Cell(shortRow, 0), QStringLiteral("old"));
+    EXPECT_EQ(Cell(last, 0), QStringLiteral("*"));
+    const int base = table.fgStatus().ColWidth(0);
+
+    // The other switch takes over: never both.
+    table.chkViewDescriptions()->click();
+    EXPECT_FALSE(table.chkViewNicNames()->isChecked());
+    EXPECT_TRUE(table.chkViewDescriptions()->isChecked());
+    EXPECT_FALSE(context.statusTable.gShowNicNames);
+    EXPECT_TRUE(context.statusTable.gShowDescriptions);
+    EXPECT_EQ(context.waitDisplay->lblWaitDisplay->text(),
+              QStringLiteral("Refreshing Descriptions, Please Standby ..."));
+    EXPECT_EQ(Cell(1, 0), QStringLiteral("Descriptions"));
+    row = 2;
+    for (const auto& c : cases)
+        EXPECT_EQ(Cell(row++, 0), QLatin1String(c.description)) << c.address;
+    EXPECT_EQ(Cell(last, 0), QStringLiteral("*"));
+    EXPECT_EQ(table.fgStatus().ColWidth(0), 2 * base);
+
+    // An address typed in takes its name as it is committed.
+    TypeAddress(shortRow + 1, QStringLiteral("b40"));
+    EXPECT_EQ(Cell(shortRow + 1, 0), QStringLiteral("Main valve"));
+
+    // Back to NicNames, then off: the column empties, the marker row keeps its "*".
+    table.chkViewNicNames()->click();
+    EXPECT_FALSE(table.chkViewDescriptions()->isChecked());
+    EXPECT_TRUE(context.statusTable.gShowNicNames);
+    EXPECT_FALSE(context.statusTable.gShowDescriptions);
+    EXPECT_EQ(Cell(2, 0), QStringLiteral("PUMP_ON"));
+    EXPECT_EQ(table.fgStatus().ColWidth(0), base);
+    table.chkViewNicNames()->click();
+    EXPECT_FALSE(context.statusTable.ShowsNames());
+    EXPECT_EQ(Cell(1, 0), QStringLiteral(" "));
+    QStringList emptied(last - 2, QString());
+    emptied << QStringLiteral("*");
+    EXPECT_EQ(NameColumn(), emptied);
+    TypeAddress(shortRow + 2, QStringLiteral("b40"));
+    EXPECT_EQ(Cell(shortRow + 2, 1), QStringLiteral("B40"));
+    EXPECT_EQ(Cell(shortRow + 2, 0), QString());
+}
+
+TEST_F(StatusTableNames, EachNameSwitchFollowsItsFileWhenAProgramIsChosen)
+{
+    frmStatusTable& table = Open();
+    const QString fileError = QStringLiteral("File Error");
+    const QString noNicNames = QStringLiteral("Unable to Open NicName File,\r\nFile Does Not Exist.");
+    const QString noDescriptions = QStringLiteral("Unable to Open Descriptions File,\r\nFile Does Not Exist.");
+    const QStringList doc = {"&", "0040Case valve"};
+    const struct {
+        const char* what;
+        QStringList nam;  // empty: no file
+        QStringList doc;
+        QStringList boxTexts;
+        const char* boxTitle;
+        bool nicNamesEnabled;
+        bool descriptionsEnabled;
+        const char* b40;  // the name column of row 2 (B40) afterwards
+    } cases[] = {
+        {"both files", {"&", "0040CASE"}, doc, {}, nullptr, true, true, "Case valve"},
+        {"no Description file", {"&", "0040CASE"}, {}, {noDescriptions}, "File Error", true, false, ""},
+        {"no NicName file", {}, doc, {noNicNames}, "File Error", false, true, "Case valve"},
+        {"neither file", {}, {}, {noNicNames, noDescriptions}, "File Error", false, false, ""},
+        {"a NicName entry too short", {"0012KEPT", "AB"}, doc,
+         {"Error Number = 5\r\n\r\nInvalid procedure call or argument"}, "Load NicNames & Descriptions", true, false,
+         ""},
+    };
+    table.fgStatus().SetTextMatrix(2, 1, QStringLiteral("B40"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Descriptions shown from a program that has all its names ...
+        WriteNames();
+        ChooseProgram();
+        if (!table.chkViewDescriptions()->isChecked())
+            table.chkViewDescriptions()->click();
+        ASSERT_EQ(Cell(2, 0), QStringLiteral("Main valve"));
+
+        // ... then the case's program.
+        WriteProgram(QStringLiteral("Case"), c.nam, c.doc);
+        for (qsizetype i = 0; i < c.boxTexts.size(); ++i)
+            boxes.Answer(BoxAnswer::Ok);
+        boxes.Clear();
+        ChooseProgram(QStringLiteral("Case"));
+        ASSERT_EQ(boxes.Boxes().size(), static_cast<size_t>(c.boxTexts.size()));
+        for (qsizetype i = 0; i < c.boxTexts.size(); ++i) {
+            EXPECT_EQ(boxes.Boxes()[i].title, QLatin1String(c.boxTitle));
+            EXPECT_EQ(boxes.Boxes()[i].text, c.boxTexts[i]);
+        }
+        EXPECT_EQ(table.chkViewNicNames()->isEnabled(), c.nicNamesEnabled);
+        EXPECT_EQ(table.chkViewDescriptions()->isEnabled(), c.descriptionsEnabled);
+        EXPECT_EQ(Cell(2, 0), QLatin1String(c.b40));
+        EXPECT_FALSE(context.statusTable.gShowNicNames);
+        if (c.doc.isEmpty()) {
+            // A missing file turns its switch off, with what the switch does.
+            EXPECT_FALSE(table.chkViewDescriptions()->isChecked());
+            EXPECT_FALSE(context.statusTable.gShowDescriptions);
+            EXPECT_EQ(Cell(1, 0), QStringLiteral(" "));
+        }
+        if (c.descriptionsEnabled) {
+            EXPECT_EQ(Cell(1, 0), QStringLiteral("Descriptions"));
+        }
+    }
+}
+
+TEST_F(StatusTableNames, AnOpenedTableIsNamedAfterItsAddressesAreRead)
+{
+    frmStatusTable& table = Open();
+    WriteNames();
+    ChooseProgram();
+    table.chkViewNicNames()->click();
+    install.Write(QStringLiteral("Tables/Press.tbl"), " 68\r\nB40\r\nF12\r\nB\r\n\r\n");
+    services.fileDialogs.Choose(Path(QStringLiteral("Tables/Press.tbl")));
+    Item(6);
+    EXPECT_EQ(context.waitDisplay->WaitMode(), frmWaitDisplay::RefreshNames);
+    EXPECT_EQ(NameColumn(), (QStringList{"VALVE", "PUMP_ON", "", "*"}));
+    EXPECT_EQ(Cell(1, 0), QStringLiteral("NicNames"));
+
+    // A last address without its line end lands in the marker row, which is named like the others;
+    // with the names off the marker row shows its "*" again.
+    install.Write(QStringLiteral("Tables/Short.tbl"), " 68\r\nB40\r\nF12");
+    services.fileDialogs.Choose(Path(QStringLiteral("Tables/Short.tbl")));
+    Item(6);
+    EXPECT_EQ(NameColumn(), (QStringList{"VALVE", "PUMP_ON"}));
+    table.chkViewNicNames()->click();
+    EXPECT_EQ(NameColumn(), (QStringList{"", "*"}));
+}
+
+TEST_F(StatusTableNames, TheNameJobRunsInTheProgressWindowAndStopsAtCancel)
+{
+    frmStatusTable& table = Open();
+    WriteNames();
+    ChooseProgram();
+    const int rows = table.fgStatus().Rows();
+    for (int r = 2; r < rows - 1; ++r) {
+        table.fgStatus().SetTextMatrix(r, 1, QStringLiteral("B40"));
+        table.fgStatus().SetTextMatrix(r, 0, QStringLiteral("old"));
+    }
+
+    frmWaitDisplay& w = *context.waitDisplay;
+    long cancelledAt = -1;
+    int barMaximum = -1;
+    bool cancelShown = false;
+    bool pollOff = false;
+    QPoint offCentre;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (cancelledAt >= 0 || !w.JobRunning() || w.mProgress < 3)
+            return;
+        barMaximum = w.pbrWaitDisplay->maximum();
+        cancelShown = w.cmdCancel->isVisible();
+        pollOff = context.poll->PollSuspended();
+        offCentre = w.frameGeometry().center() - w.screen()->geometry().center();
+        cancelledAt = w.mProgress;
+        w.cmdCancel->click();
+    });
+    watch.start(0);
+    table.chkViewNicNames()->click();
+    watch.stop();
+
+    ASSERT_GE(cancelledAt, 3);
+    ASSERT_LT(cancelledAt, rows - 3);
+    EXPECT_EQ(barMaximum, rows - 2);
+    EXPECT_TRUE(cancelShown);
+    EXPECT_TRUE(pollOff);
+    EXPECT_FALSE(context.poll->PollSuspended());
+    EXPECT_LE(qAbs(offCentre.x()), 2);
+    EXPECT_LE(qAbs(offCentre.y()), 2);
+    EXPECT_EQ(w.lblWaitDisplay->text(), QStringLiteral("Refreshing NicNames, Please Standby ..."));
+    // The rows done before the cancel are named; the others keep their former text.
+    for (int r = 2; r < rows - 1; ++r)
+        EXPECT_EQ(Cell(r, 0), r - 2 < cancelledAt ? QStringLiteral("VALVE") : QStringLiteral("old")) << r;
+
+    // With no names shown the window says only "Please Standby ..." and stays where it is put.
+    table.chkViewNicNames()->click();
+    ASSERT_FALSE(context.statusTable.ShowsNames());
+    w.move(7, 9);
+    w.ShowWaitDisplay(frmWaitDisplay::RefreshNames);
+    EXPECT_EQ(w.lblWaitDisplay->text(), QStringLiteral("Please Standby ..."));
+    EXPECT_EQ(w.pos(), QPoint(7, 9));
+}
+
+TEST_F(StatusTableNames, ThePrintedTableCarriesItsTitleRowsAndNameColumn)
+{
+    if (!PdfFile::ToolsAvailable())
+        GTEST_SKIP() << "poppler's tools are not installed";
+    frmStatusTable& table = Open();
+    WriteNames();
+    ChooseProgram();
+    table.chkViewNicNames()->click();
+    install.Write(QStringLiteral("Tables/Press.tbl"), " 68\r\nB40\r\nF12\r\n\r\n");
+    services.fileDialogs.Choose(Path(QStringLiteral("Tables/Press.tbl")));
+    Item(6);
+    ASSERT_EQ(Cell(2, 0), QStringLiteral("VALVE"));
+
+    const PdfFile nicNames = Print(QStringLiteral("nicnames.pdf"));
+    EXPECT_EQ(context.waitDisplay->WaitMode(), frmWaitDisplay::PrintStatusTable);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(nicNames.Pages(), 1);
+    const QString text = nicNames.Text();
+    for (const char* expected : {"Status Table: Press", "BIN High", "BIN Low", "NicNames", "Address", "Decimal", "HEX",
+                                 "VALVE", "PUMP_ON", "B40", "F12", "*", "Page 1"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
+    // Name, then the address an inch to the right.
+    ASSERT_GT(X(nicNames, QStringLiteral("VALVE")), 0);
+    EXPECT_NEAR(X(nicNames, QStringLiteral("B40")) - X(nicNames, QStringLiteral("VALVE")), 72, 0.5);
+
+    // With Descriptions the name column is two inches wide.
+    table.chkViewDescriptions()->click();
+    const PdfFile descriptions = Print(QStringLiteral("descriptions.pdf"));
+    const QString described = descriptions.Text();
+    for (const char* expected : {"Descriptions", "Main valve", "Pump running", "B40", "F12", "*"})
+        EXPECT_TRUE(described.contains(QLatin1String(expected))) << expected << "\n" << described.toStdString();
+    EXPECT_FALSE(described.contains(QLatin1String("VALVE")));
+    ASSERT_GT(X(descriptions, QStringLiteral("Main")), 0);
+    EXPECT_NEAR(X(descriptions, QStringLiteral("B40")) - X(descriptions, QStringLiteral("Main")), 144, 0.5);
 }
 
 // The window in the main window on the real serial port, against the simulated board.
