@@ -18,8 +18,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include <QMdiArea>
-
 Routes::Routes(AppContext& context) : ctx_(context)
 {
 }
