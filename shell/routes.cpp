@@ -4,6 +4,11 @@
 #include "link/frmwaitdisplay.h"
 #include "monitor/frmeditdoc.h"
 #include "monitor/frmtargetboard.h"
+#include "monitor/frmtrending.h"
+#include "monitor/frmtrendingprint.h"
+#include "monitor/modreport.h"
+#include "monitor/screensurface.h"
+#include "platform/programprinter.h"
 #include "pls/plsjobs.h"
 #include "shell/appcontext.h"
 
@@ -31,6 +36,14 @@ void Routes::RegisterJobs()
     DataTransfer::Register(*ctx_.waitDisplay, ctx_.gRSComm, ctx_.boxes, ctx_.transfer);
     RegisterPLSJobs(*ctx_.waitDisplay, {ctx_.gRSComm, ctx_.boxes, ctx_.gPLS, ctx_.gPLSSaved, ctx_.gTargetboardIndex,
                                         ctx_.gCurrentKpfFile, ctx_.plsJobComplete, [this] { return TimingVisible(); }});
+    // The trend table, titled by the trending window's address text.
+    ctx_.waitDisplay->RegisterJob(frmWaitDisplay::PrintTrendData, {[this](frmWaitDisplay&) {
+                                      if (!trending_ || !ctx_.printer)
+                                          return;
+                                      modReport::PrintJob(ctx_.printer->Device(), ctx_.clock, ctx_.boxes,
+                                                          trending_->AddressText(), modReport::kTrendTable,
+                                                          trending_->TrendCells());
+                                  }, {}, {}});
 }
 
 bool Routes::TargetBoardVisible() const
@@ -50,4 +63,53 @@ void Routes::InitializeVar(const QString& TavlinFilePath)
     frmEditDoc viewer(ctx_.boxes, DialogParent(ctx_));
     viewer.InitializeVar(TavlinFilePath);
     viewer.exec();
+}
+
+frmTrending* Routes::Trending()
+{
+    if (!trending_)
+        trending_ = new frmTrending(ctx_);
+    return trending_;
+}
+
+void Routes::ShowTrending()
+{
+    Trending()->ShowTrending();
+}
+
+bool Routes::TrendingVisible() const
+{
+    return trending_ && trending_->IsShown();
+}
+
+void Routes::PrintTrendData()
+{
+    if (!TrendingVisible())
+        return;
+    frmTrendingPrint dialog(ctx_, trending_->Graph(), DialogParent(ctx_));
+    dialog.InitialilizePrint(trending_->GraphSource(), trending_->picGraph(), trending_->GraphSamples());
+    dialog.exec();
+}
+
+void Routes::OpenTrendData()
+{
+    if (TrendingVisible())
+        trending_->OpenTrendData();
+}
+
+void Routes::SaveTendData()
+{
+    if (TrendingVisible())
+        trending_->SaveTendData();
+}
+
+QString Routes::TrendClipText() const
+{
+    return TrendingVisible() ? trending_->TrendClipText() : QString();
+}
+
+void Routes::TrendingResize()
+{
+    if (TrendingVisible())
+        trending_->Form_Resize();
 }

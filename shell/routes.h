@@ -6,6 +6,7 @@
 
 class AppContext;
 class frmTargetBoard;
+class frmTrending;
 
 // The program's wiring table: it makes each window once, when a route first needs it, gives the
 // progress window the jobs of those windows, and forwards each route to the window that owns it.
@@ -25,7 +26,18 @@ public:
     // Variable documentation viewer.
     void InitializeVar(const QString& TavlinFilePath) override;
 
+    // Trending, made on first use.
+    frmTrending* Trending();
+    void ShowTrending() override;
+    bool TrendingVisible() const override;
+    void PrintTrendData() override;
+    void OpenTrendData() override;
+    void SaveTendData() override;
+    QString TrendClipText() const override;
+    void TrendingResize() override;
+
 private:
     AppContext& ctx_;
     QPointer<frmTargetBoard> targetBoard_;
+    QPointer<frmTrending> trending_;
 };

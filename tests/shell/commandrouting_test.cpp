@@ -232,7 +232,9 @@ TEST_F(RoutingTest, WithTheProgramsRoutesTheItemsOfMissingWindowsDoNothing)
     Routes programRoutes(context);
     frmMDIMain window(context, programRoutes);
     programRoutes.RegisterJobs();
-    const QStringList built{"mnuFileExit", "mnuEditCommPort", "mnuHelpTopics", "mnuViewOnline", "mnuViewOffline"};
+    const QStringList built{"mnuFileExit", "mnuEditCommPort", "mnuHelpTopics", "mnuViewOnline", "mnuViewOffline",
+                            "mnuToolsTrending"};
+    const QStringList builtButtons{"Trend"};
     for (const MenuEntry& entry : MenuTable::Menus()) {
         QAction* item = window.Action(entry.control);
         if (entry.parent.isEmpty() || item->isSeparator() || built.contains(entry.control) ||
@@ -241,7 +243,7 @@ TEST_F(RoutingTest, WithTheProgramsRoutesTheItemsOfMissingWindowsDoNothing)
         TriggerShown(item);
     }
     for (const ToolButtonEntry& entry : MenuTable::ToolButtons()) {
-        if (!entry.separator)
+        if (!entry.separator && !builtButtons.contains(entry.key))
             TriggerShown(window.ToolButton(entry.index));
     }
     EXPECT_TRUE(boxes.Boxes().empty());
