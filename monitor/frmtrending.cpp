@@ -48,6 +48,14 @@ const QString kPopup = QStringLiteral("mnuTrendingPopup");
 // The windows whose own polling loop holds this one's while they are active.
 const QStringList kPollingChildren = {QStringLiteral("frmStatusTable"), QStringLiteral("frmTiming")};
 
+// The sample grid's row numbers. Their width is fixed, so the header's size hint is its own size:
+// a row put in at the top (every sample) need not measure the numbers of a couple of hundred rows.
+class RowHeader : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+    QSize sizeHint() const override { return QSize(width(), defaultSectionSize()); }
+};
+
 bool LeavesForGood(Qt::FocusReason reason)
 {
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
@@ -125,6 +133,7 @@ void frmTrending::BuildControls()
     // Trend Data: the samples and the counter.
     fraTrendData_ = new QGroupBox(QStringLiteral("Trend Data"), this);
     table_ = new QTableWidget(fraTrendData_);
+    table_->setVerticalHeader(new RowHeader(Qt::Vertical, table_));
     table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     table_->setFixedSize(Twips::ToPixelsX(kGridWidth), Twips::ToPixelsY(kGridHeight));
@@ -647,13 +656,13 @@ void frmTrending::txtSamples_Accepted()
 
 void frmTrending::txtSamples_Refused()
 {
-    mGraphSamples = static_cast<int>(txtSamples_->RememberedValue());
+    mGraphSamples = static_cast<int>(mOrigSamples);
     Redraw();
 }
 
 void frmTrending::txtSamples_EscRestored()
 {
-    mGraphSamples = static_cast<int>(txtSamples_->RememberedValue());
+    mGraphSamples = static_cast<int>(mOrigSamples);
 }
 
 void frmTrending::updSamples_Change(int value)
