@@ -202,7 +202,8 @@ void frmTrending::WireControls()
 {
     connect(cboTargetBoard_, &QComboBox::currentIndexChanged, this, [this](int) { cboTargetBoard_Click(); });
     connect(cboAddress_, &QComboBox::activated, this, [this](int) { cboAddress_Click(); });
-    cboAddress_->lineEdit()->installEventFilter(this);
+    // The box has the focus and hands keys to its text field directly, past any filter there.
+    cboAddress_->installEventFilter(this);
     for (int i = 0; i < 2; ++i) {
         connect(optOptions_[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
@@ -741,7 +742,7 @@ void frmTrending::SaveTendData()
 
 bool frmTrending::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == cboAddress_->lineEdit()) {
+    if (watched == cboAddress_) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {

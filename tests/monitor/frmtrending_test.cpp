@@ -65,11 +65,13 @@ protected:
         ASSERT_TRUE(context.gRSComm.OnlineMode);
     }
 
+    // As the user types: the keys go to the box that has the focus.
     void TypeAddress(const QString& text)
     {
-        QLineEdit* box = window->cboAddress()->lineEdit();
+        QComboBox* box = window->cboAddress();
         box->setFocus(Qt::OtherFocusReason);
-        box->setText(text);
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box, text);
         QTest::keyClick(box, Qt::Key_Return);
     }
 
@@ -211,16 +213,18 @@ TEST_F(TrendingWindowTest, AddressEntryNormalisesAndRefusesSilently)
     EXPECT_EQ(window->cboAddress()->currentText(), QStringLiteral("B100"));
     EXPECT_EQ(window->cboAddress()->count(), 2);
     EXPECT_EQ(window->Sampler().mTrendAddress, QStringLiteral("B100"));
-    EXPECT_TRUE(window->cboAddress()->lineEdit()->hasFocus());
+    EXPECT_TRUE(window->cboAddress()->hasFocus());
 
     // Leaving the box with the accepted address in it enters nothing new.
     window->cmdDefault()->setFocus(Qt::OtherFocusReason);
     EXPECT_EQ(window->cboAddress()->count(), 2);
 
     // Esc brings the last accepted address back.
-    QLineEdit* box = window->cboAddress()->lineEdit();
+    QComboBox* box = window->cboAddress();
     box->setFocus(Qt::OtherFocusReason);
-    box->setText(QStringLiteral("W"));
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box, QStringLiteral("W"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("W"));
     QTest::keyClick(box, Qt::Key_Escape);
     EXPECT_EQ(window->cboAddress()->currentText(), QStringLiteral("B100"));
     EXPECT_TRUE(window->cmdDefault()->hasFocus());

@@ -75,9 +75,10 @@ protected:
     {
         window->cboTargetBoard()->setCurrentIndex(1);
         if (address) {
-            QLineEdit* box = window->cboAddress()->lineEdit();
+            QComboBox* box = window->cboAddress();
             box->setFocus(Qt::OtherFocusReason);
-            box->setText(QStringLiteral("B%1").arg(kTrendAddress));
+            box->lineEdit()->selectAll();
+            QTest::keyClicks(box, QStringLiteral("B%1").arg(kTrendAddress));
             QTest::keyClick(box, Qt::Key_Return);
         }
         window->optOptions(mode)->setChecked(true);
