@@ -39,10 +39,11 @@
 namespace {
 
 constexpr int kActiveChild = 3;
-constexpr int kGraphLeft = 120;       // twips: the graph area's left edge, and the margins around the controls
-constexpr int kGraphBottom = 600;     // twips the graph area's bottom stays above the window's
-constexpr int kGridWidth = 3600;      // twips
-constexpr int kGridHeight = 2700;     // twips
+// Twips.
+constexpr int kGraphLeft = 120;    // the graph area's left edge; also the margin around the controls
+constexpr int kGraphBottom = 600;  // from the graph area's bottom to the window's
+constexpr int kGridWidth = 3600;
+constexpr int kGridHeight = 2700;
 const QString kPrintItem = QStringLiteral("mnuFilePrintTrendData");
 const QString kPopup = QStringLiteral("mnuTrendingPopup");
 // The windows whose own polling loop holds this one's while they are active.
