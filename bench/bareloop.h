@@ -30,40 +30,79 @@ BenchFigures Measure(const boardsim::BoardSim& sim, Work work)
     return {WallSeconds() - w0, ThreadCpuSeconds() - c0, sim.CpuSeconds() - b0};
 }
 
-// The floor: one byte out, one byte back, in raw mode with a blocking read and nothing in between,
-// on the simulated board's own pty. The board must be idle: attention and read mode go first,
-// outside the measurement, so that it answers every address byte. Each exchange is two bytes of
-// wire time.
+// The simulated board's own pty in raw mode with a blocking read and nothing in between: one byte
+// out, one byte back. The board must be idle: attention and read mode go first, so that it
+// answers every address byte after them.
+class BarePty {
+public:
+    BarePty(const boardsim::BoardSim& sim, int baud) : fd_(open(sim.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC))
+    {
+        if (fd_ < 0)
+            return;
+        termios tio{};
+        tcgetattr(fd_, &tio);
+        cfmakeraw(&tio);
+        cfsetspeed(&tio, baud == 9600 ? B9600 : B19200);
+        tio.c_cc[VMIN] = 1;
+        tio.c_cc[VTIME] = 0;
+        tcsetattr(fd_, TCSANOW, &tio);
+        tcflush(fd_, TCIOFLUSH);
+        constexpr std::uint8_t kAttention = 0xFF;
+        constexpr std::uint8_t kModeRead = 1;
+        ok_ = Exchange(kAttention) && Exchange(kModeRead);
+    }
+    ~BarePty()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    BarePty(const BarePty&) = delete;
+    BarePty& operator=(const BarePty&) = delete;
+
+    bool Ok() const { return ok_; }
+    bool Exchange(std::uint8_t byte)
+    {
+        std::uint8_t reply = 0;
+        return write(fd_, &byte, 1) == 1 && read(fd_, &reply, 1) == 1;
+    }
+    // `count` address bytes, high and low in turn.
+    bool Addresses(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            if (!Exchange(i % 2 == 0 ? kBareAddressHigh : kBareAddressLow))
+                return false;
+        return true;
+    }
+
+private:
+    int fd_;
+    bool ok_ = false;
+};
+
+// The floor: `exchanges` of two bytes each of wire time, back to back.
 inline std::optional<BenchFigures> BareLoop(const boardsim::BoardSim& sim, int baud, int exchanges)
 {
-    const int fd = open(sim.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
+    BarePty pty(sim, baud);
+    if (!pty.Ok())
         return std::nullopt;
-    termios tio{};
-    tcgetattr(fd, &tio);
-    cfmakeraw(&tio);
-    cfsetspeed(&tio, baud == 9600 ? B9600 : B19200);
-    tio.c_cc[VMIN] = 1;
-    tio.c_cc[VTIME] = 0;
-    tcsetattr(fd, TCSANOW, &tio);
-    tcflush(fd, TCIOFLUSH);
-    const auto exchange = [fd](std::uint8_t byte) {
-        std::uint8_t reply = 0;
-        return write(fd, &byte, 1) == 1 && read(fd, &reply, 1) == 1;
-    };
-    constexpr std::uint8_t kAttention = 0xFF;
-    constexpr std::uint8_t kModeRead = 1;
-    bool ok = exchange(kAttention) && exchange(kModeRead);
-    BenchFigures f{};
-    if (ok) {
-        f = Measure(sim, [&] {
-            for (int i = 0; i < exchanges; ++i)
-                if (!exchange(i % 2 == 0 ? kBareAddressHigh : kBareAddressLow))
-                    return false;
-            return true;
-        });
-        ok = f.wall >= 0;
+    const BenchFigures f = Measure(sim, [&] { return pty.Addresses(exchanges); });
+    return f.wall >= 0 ? std::optional<BenchFigures>(f) : std::nullopt;
+}
+
+// The floor of a timer's reads: `groups` groups of `perGroup` exchanges, `gapMs` apart; only the
+// time in the exchanges counts.
+inline std::optional<double> PacedBareLoop(const boardsim::BoardSim& sim, int baud, int groups, int perGroup, int gapMs)
+{
+    BarePty pty(sim, baud);
+    if (!pty.Ok())
+        return std::nullopt;
+    double inExchanges = 0;
+    for (int g = 0; g < groups; ++g) {
+        usleep(static_cast<useconds_t>(gapMs) * 1000);
+        const double w0 = WallSeconds();
+        if (!pty.Addresses(perGroup))
+            return std::nullopt;
+        inExchanges += WallSeconds() - w0;
     }
-    close(fd);
-    return ok ? std::optional<BenchFigures>(f) : std::nullopt;
+    return inExchanges;
 }

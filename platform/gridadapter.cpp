@@ -140,14 +140,21 @@ void GridAdapter::ShowRowHeader(int tableRow)
     for (int c = 0; c < fixedCols; ++c)
         parts << model_.TextMatrix(tableRow + model_.FixedRows(), c);
     const QString text = parts.join(QLatin1Char(' '));
-    // Every row gets a header item, or the table would number it.
+    const Qt::Alignment align = AlignmentOf(model_.ColAlignment(0));
+    // Every row gets a header item, or the table would number it. A header item in the table
+    // announces each change by searching all header items, so it is filled before it goes in and
+    // touched afterwards only when it changes.
     QTableWidgetItem* item = table_->verticalHeaderItem(tableRow);
     if (!item) {
-        item = new QTableWidgetItem;
+        item = new QTableWidgetItem(text);
+        item->setTextAlignment(align);
         table_->setVerticalHeaderItem(tableRow, item);
+        return;
     }
-    item->setText(text);
-    item->setTextAlignment(AlignmentOf(model_.ColAlignment(0)));
+    if (item->text() != text)
+        item->setText(text);
+    if (item->textAlignment() != static_cast<int>(align))
+        item->setTextAlignment(align);
 }
 
 void GridAdapter::ShowCorner()
@@ -190,9 +197,11 @@ void GridAdapter::ShowColumns()
                 item->setTextAlignment(align);
         }
     }
+    const Qt::Alignment headerAlign = AlignmentOf(model_.ColAlignment(0));
     for (int r = 0; r < table_->rowCount() && fixedCols > 0; ++r) {
-        if (QTableWidgetItem* item = table_->verticalHeaderItem(r))
-            item->setTextAlignment(AlignmentOf(model_.ColAlignment(0)));
+        QTableWidgetItem* item = table_->verticalHeaderItem(r);
+        if (item && item->textAlignment() != static_cast<int>(headerAlign))
+            item->setTextAlignment(headerAlign);
     }
     PlaceCorner();
     ReportView();

@@ -6,6 +6,11 @@
 #include "monitor/frmeditdoc.h"
 #include "monitor/frmstatustable.h"
 #include "monitor/frmtargetboard.h"
+#include "monitor/frmtrending.h"
+#include "monitor/frmtrendingprint.h"
+#include "monitor/modreport.h"
+#include "monitor/screensurface.h"
+#include "platform/programprinter.h"
 #include "pls/frmplsview.h"
 #include "pls/plsjobs.h"
 #include "shell/appcontext.h"
@@ -60,6 +65,14 @@ void Routes::RegisterJobs()
                                                                      },
                                                                      {},
                                                                      {}});
+    // The trend table, titled by the trending window's address text.
+    ctx_.waitDisplay->RegisterJob(frmWaitDisplay::PrintTrendData, {[this](frmWaitDisplay&) {
+                                      if (!trending_ || !ctx_.printer)
+                                          return;
+                                      modReport::PrintJob(ctx_.printer->Device(), ctx_.clock, ctx_.boxes,
+                                                          trending_->AddressText(), modReport::kTrendTable,
+                                                          trending_->TrendCells());
+                                  }, {}, {}});
 }
 
 bool Routes::TargetBoardVisible() const
@@ -286,4 +299,55 @@ void Routes::ShowPLSView(const QString& OpenFile)
     if (!plsView_)
         plsView_ = new frmPLSView(ctx_, DialogParent());
     plsView_->ShowMe(OpenFile);
+}
+
+// ---- Trending ----
+
+frmTrending* Routes::Trending()
+{
+    if (!trending_)
+        trending_ = new frmTrending(ctx_);
+    return trending_;
+}
+
+void Routes::ShowTrending()
+{
+    Trending()->ShowTrending();
+}
+
+bool Routes::TrendingVisible() const
+{
+    return trending_ && trending_->IsShown();
+}
+
+void Routes::PrintTrendData()
+{
+    if (!TrendingVisible())
+        return;
+    frmTrendingPrint dialog(ctx_, trending_->Graph(), DialogParent());
+    dialog.InitialilizePrint(trending_->GraphSource(), trending_->picGraph(), trending_->GraphSamples());
+    dialog.exec();
+}
+
+void Routes::OpenTrendData()
+{
+    if (TrendingVisible())
+        trending_->OpenTrendData();
+}
+
+void Routes::SaveTendData()
+{
+    if (TrendingVisible())
+        trending_->SaveTendData();
+}
+
+QString Routes::TrendClipText() const
+{
+    return TrendingVisible() ? trending_->TrendClipText() : QString();
+}
+
+void Routes::TrendingResize()
+{
+    if (TrendingVisible())
+        trending_->Form_Resize();
 }

@@ -11,6 +11,7 @@ class frmMain;
 class frmPLSView;
 class frmStatusTable;
 class frmTargetBoard;
+class frmTrending;
 class frmViewResults;
 
 // The program's wiring table: it makes each window once, when a route first needs it, gives the
@@ -66,6 +67,15 @@ public:
     frmStatusTable* StatusTable();
     // PLS file view.
     void ShowPLSView(const QString& OpenFile) override;
+    // Trending, made on first use.
+    frmTrending* Trending();
+    void ShowTrending() override;
+    bool TrendingVisible() const override;
+    void PrintTrendData() override;
+    void OpenTrendData() override;
+    void SaveTendData() override;
+    QString TrendClipText() const override;
+    void TrendingResize() override;
 
 private:
     // The main window, parent of the dialogs; null without one.
@@ -83,4 +93,5 @@ private:
 
     // PLS file view.
     QPointer<frmPLSView> plsView_;
+    QPointer<frmTrending> trending_;
 };

@@ -237,11 +237,12 @@ TEST_F(RoutingTest, WithTheProgramsRoutesTheItemsOfMissingWindowsDoNothing)
     Routes programRoutes(context);
     frmMDIMain window(context, programRoutes);
     programRoutes.RegisterJobs();
-    // Opening the status table is left out, so that its items find no window.
+    // Opening the status table and trending is left out, so that their items find no window.
     const QStringList built{"mnuFileExit",          "mnuEditCommPort",     "mnuHelpTopics", "mnuViewOnline",
                             "mnuViewOffline",       "mnuFileNew",          "mnuViewSearchResults",
-                            "mnuHelpAbout",         "mnuViewTargetBoardStatus", "mnuToolsStatusTable"};
-    const QList<int> builtButtons{2, 7, 14, 18};  // New, View Results, Status Table, Target Board
+                            "mnuHelpAbout",         "mnuViewTargetBoardStatus", "mnuToolsStatusTable",
+                            "mnuToolsTrending"};
+    const QList<int> builtButtons{2, 7, 14, 15, 18};  // New, View Results, Status Table, Trend, Target Board
     for (const MenuEntry& entry : MenuTable::Menus()) {
         QAction* item = window.Action(entry.control);
         if (entry.parent.isEmpty() || item->isSeparator() || built.contains(entry.control) ||

@@ -1,0 +1,101 @@
+#include "monitor/trendsampler.h"
+
+#include "link/boardtable.h"
+#include "link/pollsuspension.h"
+#include "link/rscomm.h"
+
+const QList<TrendSampler::Interval>& TrendSampler::Intervals()
+{
+    static const QList<Interval> intervals = {
+        {QStringLiteral("Continuous"), 0}, {QStringLiteral("100 msec"), 100}, {QStringLiteral("500 msec"), 500},
+        {QStringLiteral("1 sec"), 1000},   {QStringLiteral("10 sec"), 10000}, {QStringLiteral("60 sec"), 60000},
+    };
+    return intervals;
+}
+
+int TrendSampler::BoardCode(int listIndex)
+{
+    const auto& boards = BoardTable::MonitorBoards();
+    return listIndex >= 0 && listIndex < boards.size() ? boards[listIndex].code : BoardTable::kNoBoard;
+}
+
+TrendSampler::TrendSampler(RSComm& link, const PollControl* poll) : link_(link), poll_(poll)
+{
+}
+
+int TrendSampler::TimerMs() const
+{
+    if (mode_ != TimeInterval || interval_ < 0 || interval_ >= Intervals().size())
+        return 0;
+    return Intervals()[interval_].ms;
+}
+
+QString TrendSampler::Normalized(const QString& text)
+{
+    QString upper = text.toUpper();
+    if (upper.contains(QLatin1Char('.')) && (upper.endsWith(QLatin1Char('8')) || upper.endsWith(QLatin1Char('9'))))
+        upper = upper.left(upper.size() - 2) + QStringLiteral(".7");
+    return upper;
+}
+
+bool TrendSampler::Accept(const QString& text)
+{
+    if (!BoardTable::ValidAdd(text, mBoardType))
+        return false;
+    mTrendAddress = BoardTable::EquateAdd(text, mBoardType);
+    return true;
+}
+
+bool TrendSampler::Enter(QString& text)
+{
+    text = Normalized(text);
+    if (!Accept(text))
+        return false;
+    history_.prepend(text);
+    return true;
+}
+
+bool TrendSampler::Pick(const QString& text)
+{
+    return Accept(text);
+}
+
+bool TrendSampler::Online() const
+{
+    return link_.OnlineMode && !link_.CommError;
+}
+
+bool TrendSampler::BoardFree() const
+{
+    return !link_.IsBusy() && !(poll_ && poll_->PollSuspended());
+}
+
+QString TrendSampler::ReadTrendValue()
+{
+    if (history_.isEmpty())
+        return {};
+    return link_.RSRead(mTrendAddress);
+}
+
+std::optional<QString> TrendSampler::TimerTick()
+{
+    if (!acquire || !Online() || !BoardFree())
+        return std::nullopt;
+    return ReadTrendValue();
+}
+
+TrendSampler::Pass TrendSampler::LoopPass()
+{
+    Pass pass;
+    if (!acquire || TimerMs() != 0 || !Online() || !BoardFree())
+        return pass;
+    pass.read = !history_.isEmpty();
+    const QString value = ReadTrendValue();
+    if (mode_ != ChangeOfState) {
+        pass.sample = value;
+    } else if (value.compare(sLastValue, Qt::CaseInsensitive) != 0) {
+        sLastValue = value;
+        pass.sample = value;
+    }
+    return pass;
+}
