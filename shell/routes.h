@@ -1,6 +1,8 @@
 #pragma once
 
 #include "shell/commandroutes.h"
+#include "shell/programcommands.h"
+#include "shell/transfercommands.h"
 
 #include <QPointer>
 
@@ -47,6 +49,25 @@ public:
     void BrowserResize() override;
     void UnloadProgramBrowser() override;
     int BrowserRightEdge() const override;
+    int BrowserFileIndex() const override;
+    int BrowserFileCount() const override;
+    void SelectBrowserFile(int index) override;
+
+    // Transfer and program-file commands.
+    void ShowSaveAs() override;
+    void DeleteProgram(bool withDialog) override;
+    void RenameProgram(bool withDialog) override;
+    void DownloadProgram(bool withDialog) override;
+    void TransferBoardData(int mode, bool withDialog) override;
+    void DownloadDataFile() override;
+    void DownloadToPLS(bool withDialog) override;
+    void UploadProgram() override;
+    void UploadFromPLS(bool withDialog) override;
+    void SearchProgram(bool withDialog, bool askVariable) override;
+    void MonitorProgramOnline() override;
+    // The programming system's tools are not started from here, ever.
+    void SpawnRequest(int action, const QString& program) override;
+    QString SelectProgramFile() override;
 
 private:
     // The main window, parent of the dialogs; null without one.
@@ -60,4 +81,7 @@ private:
     QPointer<frmAbout> about_;
 
     QPointer<frmMain> browser_;
+
+    ProgramCommands programCommands_;
+    TransferCommands transferCommands_;
 };
