@@ -83,8 +83,19 @@ protected:
     frmMDIMain main{context, routes};
 };
 
-// The same against the simulated board, linked as comm port 1 and reached through the real serial
-// port class, on the steady clock.
+// The program's own routes with the PLS timing window stood in for: visible when the test says so,
+// and counting the refreshes of its channels.
+class TimingStandInRoutes : public Routes {
+public:
+    using Routes::Routes;
+    bool timingVisible = false;
+    int channelRefreshes = 0;
+    bool TimingVisible() const override { return timingVisible; }
+    void DisplayPLSChannels() override { ++channelRefreshes; }
+};
+
+// The main window over those routes against the simulated board, linked as comm port 1 and reached
+// through the real serial port class, on the steady clock.
 class SimRoutesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -111,6 +122,6 @@ protected:
     QtSerialPort port{install.Folder()};
     AppContext context{install.Folder(), clock, boxes, port, SimBoard::Timeouts()};
     ScriptedServices services;
-    Routes routes{context};
+    TimingStandInRoutes routes{context};
     frmMDIMain main{context, routes};
 };
