@@ -87,7 +87,10 @@ frmCopyFile::frmCopyFile(AppContext& context, QWidget* parent) : QDialog(parent)
         folder->setFrameShape(QFrame::StyledPanel);
         folder->setFrameShadow(QFrame::Sunken);
     }
-    lblCopyStatus_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The status line keeps its room while hidden, so that the window does not change size during a copy.
+    QSizePolicy statusPolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    statusPolicy.setRetainSizeWhenHidden(true);
+    lblCopyStatus_->setSizePolicy(statusPolicy);
     for (QPushButton* button : {cmdBrowseSource_, cmdDestination_, cmdCancel_})
         button->setAutoDefault(false);
     cmdCopy_->setDefault(true);

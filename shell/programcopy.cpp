@@ -12,10 +12,9 @@ namespace {
 
 constexpr int kShortBaseLength = 8;
 const QString kCopyTitle = QStringLiteral("Copy");
+const QString kFullText = QStringLiteral("The disk in the destination drive is full.");
 
 }  // namespace
-
-const QString ProgramCopy::kFullText = QStringLiteral("The disk in the destination drive is full.");
 
 ProgramCopy::ProgramCopy(MessageBoxes& boxes, const Drives* drives, Hooks hooks)
     : boxes_(boxes), drives_(drives), hooks_(std::move(hooks))

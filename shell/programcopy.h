@@ -42,8 +42,6 @@ public:
     // case ("PUMP.lin" to "new" gives "NEW.LIN"); a file without extension gets none.
     static QString CopyName(const QString& destBase, const QString& fileName);
 
-    static const QString kFullText;
-
 private:
     enum class Room { Copy, Stop, EndLoop };
     Room CheckRoom(const QString& drive, qint64 size);

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class ShortNames;
+
 // Renames a program in its folder: every file of its set is copied under the new base name with
 // its own extension (8.3 short names, one alias for the set, when the new name is long), and each
 // old file is deleted only once its copy is on disk. The first failure stops the rename.
@@ -27,7 +29,7 @@ public:
     QString ProjectFile() const;
 
 private:
-    QString TargetName(const QString& fileName, class ShortNames& shortNames) const;
+    QString TargetName(const QString& fileName, ShortNames& shortNames) const;
 
     ProgramFileSet program_;
     QString newBase_;

@@ -135,6 +135,18 @@ TEST_F(TransferTest, TheClosingStepsPutTheBrowsersProgramBack)
     EXPECT_EQ(context.gRSComm.TargetboardType, '8');  // only the first command chose a program
 }
 
+TEST_F(TransferTest, ABinaryProjectFileIsAskedAboutByItsCode)
+{
+    install.Write(QStringLiteral("p/BIN.kpf"), QByteArray("\x01\xFF\x00\r\n", 5));
+    context.gCurrentKpfFile = install.PathOf(QStringLiteral("p/BIN.kpf"));
+    boxes.Answer(BoxAnswer::No);
+    transfers.TransferBoardData(1, false);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Data Download [BIN]"));
+    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("You are about to download data to the Code 1 Is Not Defined..")))
+        << boxes.Last().text.toStdString();
+    EXPECT_EQ(port.Opens(), 0);
+}
+
 TEST_F(TransferTest, TheDataCommandsOnAPLSProgramTakeThePLSFlows)
 {
     for (int mode : {1, 2}) {
