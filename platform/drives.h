@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
 // One mounted volume standing for a drive of the drive lists.
 struct Drive {
@@ -18,4 +19,10 @@ public:
     virtual bool IsReady(const QString& root) const = 0;
     // The root of the volume that holds the existing file or folder `path`; empty when it does not exist.
     virtual QString DriveOf(const QString& path) const = 0;
+
+    // What copying onto a full volume offers: a removable disk or a CD can be changed.
+    enum class Kind { Fixed, Removable, CdRom };
+    virtual Kind KindOf(const QString& root) const = 0;
+    // Bytes the user may still write on the volume mounted on `root`; 0 when it is not mounted.
+    virtual qint64 FreeBytes(const QString& root) const = 0;
 };

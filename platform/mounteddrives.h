@@ -7,4 +7,6 @@ public:
     QList<Drive> List() const override;
     bool IsReady(const QString& root) const override;
     QString DriveOf(const QString& path) const override;
+    Kind KindOf(const QString& root) const override;
+    qint64 FreeBytes(const QString& root) const override;
 };

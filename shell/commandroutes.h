@@ -21,6 +21,11 @@ public:
     // The browser's right edge in the MDI area, in pixels: the left edge of the windows that dock
     // beside it (status table, results viewer, trending, PLS timing window). 0 without a browser.
     virtual int BrowserRightEdge() const { return 0; }
+    // The browser's file list: the row selected (-1: none), its number of rows, and a row selected
+    // as a click selects it.
+    virtual int BrowserFileIndex() const { return -1; }
+    virtual int BrowserFileCount() const { return 0; }
+    virtual void SelectBrowserFile(int index) { (void)index; }
 
     // Program files and transfers; `withDialog` false: on the current program.
     virtual bool ShowNewProgramDialog() { return false; }  // true when a program was made

@@ -2,8 +2,8 @@
 
 #include "platform/installfolder.h"
 #include "platform/shortnames.h"
+#include "shell/programfileset.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -62,21 +62,9 @@ bool NewProgramFile::Exists() const
     return HasName() && QFileInfo(Join(folder_, InstallFolder::SpellingOnDisk(folder_, name_))).isFile();
 }
 
-QStringList NewProgramFile::ProgramFiles(const QString& folder, const QString& baseName)
-{
-    QStringList paths;
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QFileInfo& entry : entries) {
-        const QString name = entry.fileName();
-        if (name.contains(QLatin1Char('.')) && BaseOf(name).compare(baseName, Qt::CaseInsensitive) == 0)
-            paths << entry.filePath();
-    }
-    return paths;
-}
-
 FileResult NewProgramFile::DeleteExisting() const
 {
-    for (const QString& path : ProgramFiles(folder_, BaseOf(name_))) {
+    for (const QString& path : ProgramFileSet(folder_, BaseOf(name_)).Paths()) {
         QFile file(path);
         if (!file.remove()) {
             FileResult failure = TextFile::Failure(file);

@@ -42,9 +42,6 @@ public:
     // case, with or without ".exe"; empty when there is none.
     static QString ToolProgram(const InstallFolder& install, const BoardTable::NewProgramBoard& board);
 
-    // The files of a program: those of `folder` whose name less its last extension is `baseName`.
-    static QStringList ProgramFiles(const QString& folder, const QString& baseName);
-
 private:
     QString folder_;
     QString name_;

@@ -15,15 +15,18 @@
 #include "pls/plsjobs.h"
 #include "shell/appcontext.h"
 #include "shell/frmabout.h"
+#include "shell/frmcopyfile.h"
 #include "shell/frmmain.h"
 #include "shell/frmnewfile.h"
 #include "shell/frmsplash.h"
 #include "shell/frmviewresults.h"
 
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-Routes::Routes(AppContext& context) : ctx_(context)
+Routes::Routes(AppContext& context)
+    : ctx_(context), programCommands_(context, *this), transferCommands_(context, *this, programCommands_)
 {
 }
 
@@ -350,4 +353,89 @@ void Routes::TrendingResize()
 {
     if (TrendingVisible())
         trending_->Form_Resize();
+}
+
+int Routes::BrowserFileIndex() const
+{
+    return browser_ ? browser_->filFileList()->currentRow() : -1;
+}
+
+int Routes::BrowserFileCount() const
+{
+    return browser_ ? browser_->filFileList()->count() : 0;
+}
+
+void Routes::SelectBrowserFile(int index)
+{
+    if (browser_ && index >= 0 && index < browser_->filFileList()->count())
+        browser_->filFileList()->setCurrentRow(index);
+}
+
+// ---- Transfer and program-file commands -----------------------------------------------------
+
+void Routes::ShowSaveAs()
+{
+    frmCopyFile dialog(ctx_, DialogParent());
+    dialog.exec();
+}
+
+void Routes::DeleteProgram(bool withDialog)
+{
+    programCommands_.DeleteProgram(withDialog);
+}
+
+void Routes::RenameProgram(bool withDialog)
+{
+    programCommands_.RenameProgram(withDialog);
+}
+
+void Routes::DownloadProgram(bool withDialog)
+{
+    transferCommands_.DownloadProgram(withDialog);
+}
+
+void Routes::TransferBoardData(int mode, bool withDialog)
+{
+    transferCommands_.TransferBoardData(mode, withDialog);
+}
+
+void Routes::DownloadDataFile()
+{
+    transferCommands_.DownloadDataFile();
+}
+
+void Routes::DownloadToPLS(bool withDialog)
+{
+    transferCommands_.DownloadToPLS(withDialog);
+}
+
+void Routes::UploadProgram()
+{
+    transferCommands_.UploadProgram();
+}
+
+void Routes::UploadFromPLS(bool withDialog)
+{
+    transferCommands_.UploadFromPLS(withDialog);
+}
+
+void Routes::SearchProgram(bool withDialog, bool askVariable)
+{
+    programCommands_.SearchProgram(withDialog, askVariable);
+}
+
+void Routes::MonitorProgramOnline()
+{
+    programCommands_.MonitorProgramOnline();
+}
+
+void Routes::SpawnRequest(int action, const QString& program)
+{
+    (void)action;
+    (void)program;
+}
+
+QString Routes::SelectProgramFile()
+{
+    return programCommands_.SelectProgramFile(true, false) ? ctx_.gCurrentKpfFile : QString();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "shell/commandroutes.h"
+#include "shell/programcommands.h"
+#include "shell/transfercommands.h"
 
 #include <QPointer>
 
@@ -54,6 +56,25 @@ public:
     void BrowserResize() override;
     void UnloadProgramBrowser() override;
     int BrowserRightEdge() const override;
+    int BrowserFileIndex() const override;
+    int BrowserFileCount() const override;
+    void SelectBrowserFile(int index) override;
+
+    // Transfer and program-file commands.
+    void ShowSaveAs() override;
+    void DeleteProgram(bool withDialog) override;
+    void RenameProgram(bool withDialog) override;
+    void DownloadProgram(bool withDialog) override;
+    void TransferBoardData(int mode, bool withDialog) override;
+    void DownloadDataFile() override;
+    void DownloadToPLS(bool withDialog) override;
+    void UploadProgram() override;
+    void UploadFromPLS(bool withDialog) override;
+    void SearchProgram(bool withDialog, bool askVariable) override;
+    void MonitorProgramOnline() override;
+    // The programming system's tools are not started from here, ever.
+    void SpawnRequest(int action, const QString& program) override;
+    QString SelectProgramFile() override;
 
     // Status table, made on first use.
     void ShowStatusTable() override;
@@ -94,4 +115,7 @@ private:
     // PLS file view.
     QPointer<frmPLSView> plsView_;
     QPointer<frmTrending> trending_;
+
+    ProgramCommands programCommands_;
+    TransferCommands transferCommands_;
 };

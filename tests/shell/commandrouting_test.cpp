@@ -1,6 +1,7 @@
 // The menus and the toolbar reach the windows only through the routes, and the commands that
 // other windows call work whatever state their menu items are in.
 #include "shell/frmabout.h"
+#include "shell/frmcopyfile.h"
 #include "shell/frmnewfile.h"
 #include "shell/frmviewresults.h"
 #include "shell/menutable.h"
@@ -238,10 +239,14 @@ TEST_F(RoutingTest, WithTheProgramsRoutesTheItemsOfMissingWindowsDoNothing)
     frmMDIMain window(context, programRoutes);
     programRoutes.RegisterJobs();
     // Opening the status table and trending is left out, so that their items find no window.
-    const QStringList built{"mnuFileExit",          "mnuEditCommPort",     "mnuHelpTopics", "mnuViewOnline",
-                            "mnuViewOffline",       "mnuFileNew",          "mnuViewSearchResults",
-                            "mnuHelpAbout",         "mnuViewTargetBoardStatus", "mnuToolsStatusTable",
-                            "mnuToolsTrending"};
+    const QStringList built{"mnuFileExit", "mnuEditCommPort", "mnuHelpTopics", "mnuViewOnline", "mnuViewOffline",
+                            "mnuFileNew", "mnuViewSearchResults", "mnuHelpAbout", "mnuViewTargetBoardStatus",
+                            "mnuToolsStatusTable", "mnuToolsTrending",
+                            // the file and transfer commands that open a dialog first
+                            "mnuFileSaveAs", "mnuFileListPopupSaveAs", "mnuFileDelete", "mnuFileRename",
+                            "mnuFileDownloadProgram", "mnuFileDownloadData", "mnuFileDownloadFile",
+                            "mnuFileDownloadToPLS", "mnuFileUploadData", "mnuFileUploadProgram",
+                            "mnuFileUploadFromPLS", "mnuViewCompileErrors", "mnuEditVarDoc"};
     const QList<int> builtButtons{2, 7, 14, 15, 18};  // New, View Results, Status Table, Trend, Target Board
     for (const MenuEntry& entry : MenuTable::Menus()) {
         QAction* item = window.Action(entry.control);
@@ -288,6 +293,37 @@ TEST_F(RoutingTest, WithTheProgramsRoutesNewResultsAndAboutOpenTheirWindows)
     TriggerShown(window.ToolButton(7));
     EXPECT_TRUE(programRoutes.ResultsVisible());
     EXPECT_EQ(window.MdiArea()->subWindowList().size(), 1);
+
+    // The file commands open their dialog: the open dialog for a project file, the data file's
+    // own, the upload's new-program dialog and Save As.
+    const char* const openDialogs[] = {"mnuFileDelete", "mnuFileRename", "mnuFileDownloadProgram",
+                                       "mnuFileDownloadData", "mnuFileDownloadToPLS", "mnuFileUploadData",
+                                       "mnuFileUploadFromPLS", "mnuViewCompileErrors", "mnuEditVarDoc",
+                                       "mnuFileDownloadFile"};
+    for (const char* control : openDialogs) {
+        SCOPED_TRACE(control);
+        const std::size_t before = services.fileDialogs.Dialogs().size();
+        services.fileDialogs.Cancel();
+        TriggerShown(window.Action(QLatin1String(control)));
+        ASSERT_EQ(services.fileDialogs.Dialogs().size(), before + 1);
+        const bool dataFile = QLatin1String(control) == QLatin1String("mnuFileDownloadFile");
+        EXPECT_EQ(services.fileDialogs.Last().request.filter,
+                  dataFile ? QStringLiteral("Text Files(*.txt)") : QStringLiteral("Tavlin Files(*.kpf)"));
+    }
+    cancelNew();
+    TriggerShown(window.Action(QStringLiteral("mnuFileUploadProgram")));
+    EXPECT_EQ(newDialogs, 3);
+    EXPECT_FALSE(context.gRSComm.InUploadMode);
+    int copyDialogs = 0;
+    for (const char* control : {"mnuFileSaveAs", "mnuFileListPopupSaveAs"}) {
+        NextModal<frmCopyFile>::Act([&copyDialogs](frmCopyFile* dialog) {
+            ++copyDialogs;
+            dialog->cmdCancel_Click();
+        });
+        TriggerShown(window.Action(QLatin1String(control)));
+    }
+    EXPECT_EQ(copyDialogs, 2);
+    EXPECT_FALSE(port.IsOpen());
 
     TriggerShown(window.Action(QStringLiteral("mnuHelpAbout")));
     ASSERT_NE(window.findChild<frmAbout*>(), nullptr);

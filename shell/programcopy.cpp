@@ -1,0 +1,106 @@
+#include "shell/programcopy.h"
+
+#include "platform/drives.h"
+#include "platform/installfolder.h"
+#include "platform/messageboxes.h"
+#include "platform/shortnames.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kShortBaseLength = 8;
+const QString kCopyTitle = QStringLiteral("Copy");
+const QString kFullText = QStringLiteral("The disk in the destination drive is full.");
+
+}  // namespace
+
+ProgramCopy::ProgramCopy(MessageBoxes& boxes, const Drives* drives, Hooks hooks)
+    : boxes_(boxes), drives_(drives), hooks_(std::move(hooks))
+{
+}
+
+QString ProgramCopy::CopyName(const QString& destBase, const QString& fileName)
+{
+    const QString extension = ProgramFileSet::ExtensionOf(fileName);
+    return (extension.isEmpty() ? destBase : destBase + QLatin1Char('.') + extension).toUpper();
+}
+
+ProgramCopy::End ProgramCopy::Run(const ProgramFileSet& source, const QString& destFolder, const QString& destBase,
+                                  const QString& destDrive)
+{
+    copied_ = 0;
+    lastWritten_.clear();
+    failure_ = {};
+    const QString drive = !destDrive.isEmpty() || !drives_ ? destDrive : drives_->DriveOf(destFolder);
+    const QDir from(source.Folder());
+    const QDir to(destFolder);
+    ShortNames shortNames(destFolder);
+    for (const QString& fileName : source.FileNames()) {
+        if (hooks_.stopped && hooks_.stopped())
+            return End::Stopped;
+        QString name = CopyName(destBase, fileName);
+        if (destBase.size() > kShortBaseLength)
+            name = shortNames.FileName(name);
+        // A file of that name in other letter case is the one replaced.
+        const QString target = to.filePath(InstallFolder::SpellingOnDisk(destFolder, name));
+        const QString path = from.filePath(fileName);
+        if (hooks_.copying)
+            hooks_.copying(fileName);
+
+        switch (CheckRoom(drive, QFileInfo(path).size())) {
+        case Room::Copy: break;
+        case Room::Stop: return End::Stopped;
+        case Room::EndLoop: return End::DiskFull;
+        }
+
+        // Read whole and written whole: a failure leaves no half-written copy.
+        QByteArray bytes;
+        FileResult done = TextFile::ReadBytes(path, &bytes);
+        QString failedOn = path;
+        if (done.ok) {
+            done = TextFile::WriteBytes(target, bytes);
+            failedOn = target;
+        }
+        if (!done.ok) {
+            done.description += QStringLiteral(": ") + failedOn;
+            failure_ = done;
+            return End::Failed;
+        }
+        ++copied_;
+        lastWritten_ = target;
+    }
+    return End::Completed;
+}
+
+bool ProgramCopy::InsertDisk(const QString& drive)
+{
+    return boxes_.Show(QStringLiteral("Insert Disk"), QStringLiteral("Please insert disk into drive ") + drive + QLatin1Char('.'),
+                       BoxIcon::Information, BoxButtons::RetryCancel)
+           == BoxAnswer::Retry;
+}
+
+ProgramCopy::Room ProgramCopy::CheckRoom(const QString& drive, qint64 size)
+{
+    if (!drives_)
+        return Room::Copy;
+    for (;;) {
+        // A volume that is not mounted now is a drive without its disk.
+        if (!drives_->IsReady(drive)) {
+            if (!InsertDisk(drive))
+                return Room::Stop;
+            continue;
+        }
+        if (drives_->FreeBytes(drive) - size >= 0)
+            return Room::Copy;
+        if (drives_->KindOf(drive) == Drives::Kind::Fixed) {
+            boxes_.Show(kCopyTitle, kFullText, BoxIcon::Critical, BoxButtons::Ok);
+            return Room::EndLoop;
+        }
+        if (boxes_.Show(kCopyTitle, kFullText + QStringLiteral("\r\n\r\nInsert a new disk to continue."),
+                        BoxIcon::Information, BoxButtons::RetryCancel)
+            != BoxAnswer::Retry)
+            return Room::Stop;
+    }
+}

@@ -1,0 +1,98 @@
+#include "shell/programrename.h"
+
+#include "platform/installfolder.h"
+#include "platform/shortnames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <cerrno>
+
+namespace {
+
+constexpr int kShortBaseLength = 8;
+const QString kProjectExtension = QStringLiteral("kpf");
+
+FileResult FailureFor(FileResult result, const QString& path)
+{
+    result.description += QStringLiteral(": ") + path;
+    return result;
+}
+
+}  // namespace
+
+ProgramRename::ProgramRename(ProgramFileSet program, QString newBaseName)
+    : program_(std::move(program)), newBase_(std::move(newBaseName))
+{
+}
+
+bool ProgramRename::ValidName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || QStringLiteral("/\\*?\"<>|:").contains(c))
+            return false;
+    }
+    return true;
+}
+
+bool ProgramRename::LongName() const
+{
+    return newBase_.size() > kShortBaseLength;
+}
+
+bool ProgramRename::TargetExists() const
+{
+    const QString name = newBase_ + QLatin1Char('.') + kProjectExtension;
+    return QFileInfo(QDir(program_.Folder()).filePath(InstallFolder::SpellingOnDisk(program_.Folder(), name))).isFile();
+}
+
+QString ProgramRename::TargetName(const QString& fileName, ShortNames& shortNames) const
+{
+    const QString name = newBase_ + QLatin1Char('.') + ProgramFileSet::ExtensionOf(fileName);
+    return LongName() ? shortNames.FileName(name) : name;
+}
+
+FileResult ProgramRename::Run()
+{
+    if (!ValidName(newBase_))
+        return FailureFor(TextFile::SystemFailure(EINVAL), newBase_);
+    // The copies would land on the files they are made from, which are then deleted.
+    if (newBase_.compare(program_.BaseName(), Qt::CaseInsensitive) == 0)
+        return FailureFor(TextFile::SystemFailure(EEXIST), newBase_);
+    const QDir folder(program_.Folder());
+    ShortNames shortNames(program_.Folder());
+    QSet<QString> written;
+    for (const QString& fileName : program_.FileNames()) {
+        const QString target = folder.filePath(InstallFolder::SpellingOnDisk(program_.Folder(), TargetName(fileName, shortNames)));
+        const QString source = folder.filePath(fileName);
+        // Extensions cut to three characters can meet: the second copy would replace the first.
+        if (written.contains(target.toUpper()))
+            return FailureFor(TextFile::SystemFailure(EEXIST), target);
+        QByteArray bytes;
+        FileResult done = TextFile::ReadBytes(source, &bytes);
+        if (!done.ok)
+            return FailureFor(done, source);
+        done = TextFile::WriteBytes(target, bytes);
+        if (!done.ok)
+            return FailureFor(done, target);
+        written.insert(target.toUpper());
+        lastCopy_ = target;
+        QFile old(source);
+        if (!old.remove())
+            return FailureFor(TextFile::Failure(old), source);
+    }
+    return {};
+}
+
+QString ProgramRename::ProjectFile() const
+{
+    if (lastCopy_.isEmpty())
+        return {};
+    const QFileInfo copy(lastCopy_);
+    const QString name = ProgramFileSet::BaseNameOf(copy.fileName()) + QLatin1Char('.') + kProjectExtension;
+    return QDir(copy.absolutePath()).filePath(InstallFolder::SpellingOnDisk(copy.absolutePath(), name));
+}

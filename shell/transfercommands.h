@@ -1,0 +1,45 @@
+#pragma once
+
+#include "shell/transferquestion.h"
+
+#include <QString>
+
+class AppContext;
+class CommandRoutes;
+class ProgramCommands;
+
+// The main window's commands that move a program or its data between the computer and the board:
+// they choose the program, ask, put the link on-line and hand the work to the transfer window,
+// the data-range dialog or the progress window's jobs, with the background poll held off, and
+// end with the closing steps. `withDialog` false: on the current program (an existing project
+// file, or the command does nothing).
+class TransferCommands {
+public:
+    TransferCommands(AppContext& context, CommandRoutes& routes, ProgramCommands& program);
+
+    void DownloadProgram(bool withDialog);
+    // Mode 1 download, 2 upload; for a PLS program the PLS download or upload.
+    void TransferBoardData(int mode, bool withDialog);
+    void DownloadDataFile();
+    void UploadProgram();
+    // With the dialog: File > Download to PLS and File > Upload from PLS, which take only a
+    // program for a PLS board.
+    void DownloadToPLS(bool withDialog);
+    void UploadFromPLS(bool withDialog);
+
+    // The data file chosen last, for the run.
+    QString mLastDataFile;
+
+private:
+    void PLSDownload();
+    void PLSUpload();
+    bool Confirm(TransferQuestion::Kind kind);
+    void RunJob(int mode);
+    // The File-menu PLS commands refuse a program for any other board, with a box under `title`.
+    bool RefuseNonPLS(const QString& title);
+    void WritePLSFiles();
+
+    AppContext& ctx_;
+    CommandRoutes& routes_;
+    ProgramCommands& program_;
+};

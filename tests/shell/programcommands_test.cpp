@@ -1,0 +1,323 @@
+// The program-file commands on files in a temporary folder, through the program's own routes and
+// the program browser: choosing, deleting, renaming and searching a program.
+#include "shell/frmviewresults.h"
+#include "tests/support/routesfixture.h"
+
+#include <QAction>
+#include <QFile>
+#include <QListWidget>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace {
+
+const QString kDeleteTitle = QStringLiteral("Confrim File Delete");
+const QString kRenameTitle = QStringLiteral("File Rename");
+
+class ProgramFilesTest : public ProgramRoutesTest {
+protected:
+    // p/ALPHA.kpf, p/PUMP.kpf with pump.lin and PUMP.HEX, p/pump2.kpf; PUMP selected in the browser.
+    void PumpFolder()
+    {
+        install.Write(QStringLiteral("p/ALPHA.kpf"), "D\r\n");
+        install.Write(QStringLiteral("p/PUMP.kpf"), "D\r\n");
+        install.Write(QStringLiteral("p/pump.lin"), "init\r\n");
+        install.Write(QStringLiteral("p/PUMP.HEX"), ":00000001FF\r\n");
+        install.Write(QStringLiteral("p/pump2.kpf"), "D\r\n");
+        context.gCurrentKpfFile = Path(QStringLiteral("p/PUMP.kpf"));
+        ASSERT_NE(Browser(), nullptr);
+        ASSERT_EQ(routes.BrowserSelectedFileName(), QStringLiteral("PUMP.kpf"));
+    }
+
+    QStringList Listed() const
+    {
+        QStringList names;
+        const QListWidget* list = main.MdiArea()->findChild<frmMain*>()->filFileList();
+        for (int row = 0; row < list->count(); ++row)
+            names << list->item(row)->text();
+        return names;
+    }
+};
+
+// ---- Delete -------------------------------------------------------------------------------
+
+TEST_F(ProgramFilesTest, DeleteKeyRemovesTheWholeSetAndSelectsTheProgramNowInItsRow)
+{
+    PumpFolder();
+    boxes.Answer(BoxAnswer::Yes);
+    main.mnuFileListPopupDelete_Click();  // the browser's Delete key
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().title, kDeleteTitle);
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("Are you sure you want to delete Tavlin Program 'PUMP'?"));
+    EXPECT_EQ(boxes.Last().icon, BoxIcon::Question);
+    EXPECT_EQ(boxes.Last().buttons, BoxButtons::YesNo);
+    EXPECT_EQ(install.Names(QStringLiteral("p")), (QStringList{"ALPHA.kpf", "pump2.kpf"}));
+    EXPECT_EQ(Listed(), (QStringList{"ALPHA.kpf", "pump2.kpf"}));
+    EXPECT_EQ(routes.BrowserSelectedFileName(), QStringLiteral("pump2.kpf"));
+    EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("p/pump2.kpf")));
+}
+
+TEST_F(ProgramFilesTest, DeleteAnsweredNoKeepsTheFilesAndTheCurrentProgram)
+{
+    PumpFolder();
+    context.gCurrentKpfFile = Path(QStringLiteral("p/ALPHA.kpf"));
+    services.fileDialogs.Choose(Path(QStringLiteral("p/PUMP.kpf")));
+    boxes.Answer(BoxAnswer::No);
+    routes.DeleteProgram(true);
+    // The dialog proposed the browser's selection, in its folder.
+    EXPECT_EQ(services.fileDialogs.Last().request.fileName, Path(QStringLiteral("p/PUMP.kpf")));
+    EXPECT_EQ(services.fileDialogs.Last().request.folder, Path(QStringLiteral("p")));
+    EXPECT_EQ(install.Names(QStringLiteral("p")).size(), 5);
+    EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("p/ALPHA.kpf")));
+}
+
+TEST_F(ProgramFilesTest, DeletingTheLastProgramLeavesTheFolderAndASecondDeleteTouchesNothing)
+{
+    install.Write(QStringLiteral("p/PUMP.kpf"), "D\r\n");
+    install.Write(QStringLiteral("p/PUMP.HEX"), "x");
+    // Files named like the folder, in its parent: what a folder path taken for a program would hit.
+    install.Write(QStringLiteral("p.kpf"), "D\r\n");
+    install.Write(QStringLiteral("p.hex"), "x");
+    context.gCurrentKpfFile = Path(QStringLiteral("p/PUMP.kpf"));
+    ASSERT_NE(Browser(), nullptr);
+    boxes.Answer(BoxAnswer::Yes);
+    main.mnuFileListPopupDelete_Click();
+    EXPECT_TRUE(install.Names(QStringLiteral("p")).isEmpty());
+    EXPECT_TRUE(Listed().isEmpty());
+    EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("p")) + QLatin1Char('/'));
+
+    main.mnuFileListPopupDelete_Click();
+    routes.RenameProgram(false);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(install.Exists(QStringLiteral("p.kpf")));
+    EXPECT_TRUE(install.Exists(QStringLiteral("p.hex")));
+}
+
+// ---- Commands on the current program ------------------------------------------------------
+
+TEST_F(ProgramFilesTest, CommandsOnTheCurrentProgramDoNothingWhenItIsNoProjectFile)
+{
+    install.Write(QStringLiteral("p.kpf"), "D\r\n");
+    install.Write(QStringLiteral("p/p.gbl"), "results\r\n");
+    install.Write(QStringLiteral("p/PUMP.HEX"), "x");
+    const QStringList currents{Path(QStringLiteral("p")) + QLatin1Char('/'), Path(QStringLiteral("p")),
+                               Path(QStringLiteral("p/PUMP.HEX")), Path(QStringLiteral("p/GONE.kpf")), QString()};
+    for (const QString& current : currents) {
+        SCOPED_TRACE(current.toStdString());
+        context.gCurrentKpfFile = current;
+        routes.DeleteProgram(false);
+        routes.RenameProgram(false);
+        routes.DownloadProgram(false);
+        routes.TransferBoardData(1, false);
+        routes.TransferBoardData(2, false);
+        routes.DownloadToPLS(false);
+        routes.UploadFromPLS(false);
+        routes.SearchProgram(false, true);
+        EXPECT_EQ(context.gCurrentKpfFile, current);
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_TRUE(port.Written().empty());
+    EXPECT_FALSE(routes.ResultsVisible());
+    EXPECT_EQ(install.Names(QStringLiteral("p")), (QStringList{"PUMP.HEX", "p.gbl"}));
+}
+
+// ---- Rename -------------------------------------------------------------------------------
+
+TEST_F(ProgramFilesTest, RenameCopiesEveryFileUnderTheNewNameAndSelectsIt)
+{
+    PumpFolder();
+    services.textInput.Answer(QStringLiteral("MOTOR"));
+    routes.RenameProgram(false);
+    EXPECT_EQ(services.textInput.Last().title, QStringLiteral("Rename"));
+    EXPECT_EQ(services.textInput.Last().prompt, QStringLiteral("Please enter new program name."));
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(install.Names(QStringLiteral("p")),
+              (QStringList{"ALPHA.kpf", "MOTOR.HEX", "MOTOR.kpf", "MOTOR.lin", "pump2.kpf"}));
+    EXPECT_EQ(install.Read(QStringLiteral("p/MOTOR.lin")), "init\r\n");
+    EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("p/MOTOR.kpf")));
+    EXPECT_EQ(routes.BrowserSelectedFileName(), QStringLiteral("MOTOR.kpf"));
+}
+
+TEST_F(ProgramFilesTest, ATenCharacterNameIsAnnouncedAndGivesOneShortNameForTheSet)
+{
+    PumpFolder();
+    install.Write(QStringLiteral("p/PUMPST~1.DOC"), "someone else's");
+    services.textInput.Answer(QStringLiteral("PumpStatio"));
+    boxes.Answer(BoxAnswer::Ok);
+    routes.RenameProgram(false);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().title, kRenameTitle);
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("Only 'Short' file names will be used.   "));
+    EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
+    EXPECT_EQ(install.Names(QStringLiteral("p")), (QStringList{"ALPHA.kpf", "PUMPST~1.DOC", "PUMPST~2.HEX",
+                                                                "PUMPST~2.KPF", "PUMPST~2.LIN", "pump2.kpf"}));
+    EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("p/PUMPST~2.KPF")));
+    EXPECT_EQ(routes.BrowserSelectedFileName(), QStringLiteral("PUMPST~2.KPF"));
+}
+
+TEST_F(ProgramFilesTest, RenameRefusesAnExistingProgramAndNamesThatAreNoPlainBaseName)
+{
+    PumpFolder();
+    const struct {
+        const char* name;
+        const char* text;  // the one box shown; none when null
+    } cases[] = {
+        {"pump", "Can not rename to existing file.   "},
+        {"Alpha", "Can not rename to existing file.   "},
+        {"../x", nullptr},
+        {"a/b", nullptr},
+        {"..", nullptr},
+        {"x\\y", nullptr},
+        {"wh?t", nullptr},
+        {"st*r", nullptr},
+        {"a:b", nullptr},
+        {"tab\there", nullptr},
+    };
+    const QString invalid = QStringLiteral("A program name may not be \".\" or \"..\", nor hold a folder, a control "
+                                           "character or any of these characters:\r\n\\ / : * ? \" < > |");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.Clear();
+        services.textInput.Answer(QString::fromUtf8(c.name));
+        boxes.Answer(BoxAnswer::Ok);
+        routes.RenameProgram(false);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Last().title, kRenameTitle);
+        EXPECT_EQ(boxes.Last().text, c.text ? QString::fromLatin1(c.text) : invalid);
+        EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
+    }
+    // An empty answer and Cancel end the command at once.
+    services.textInput.Answer(QString());
+    routes.RenameProgram(false);
+    services.textInput.Cancel();
+    routes.RenameProgram(false);
+    EXPECT_EQ(install.Names(QStringLiteral("p")),
+              (QStringList{"ALPHA.kpf", "PUMP.HEX", "PUMP.kpf", "pump.lin", "pump2.kpf"}));
+    EXPECT_FALSE(QFileInfo::exists(install.PathOf(QStringLiteral("x.kpf"))));
+    EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("p/PUMP.kpf")));
+}
+
+TEST_F(ProgramFilesTest, NamesWithBlanksAndOtherLettersAreKept)
+{
+    PumpFolder();
+    for (const QString& name : {QStringLiteral("my pump"), QStringLiteral("Pümpe")}) {
+        SCOPED_TRACE(name.toStdString());
+        services.textInput.Answer(name);
+        routes.RenameProgram(false);
+        EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("p/") + name + QStringLiteral(".kpf")));
+        EXPECT_EQ(install.Read(QStringLiteral("p/") + name + QStringLiteral(".lin")), "init\r\n");
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(install.Names(QStringLiteral("p")).size(), 5);
+}
+
+TEST_F(ProgramFilesTest, AFailedCopyStopsTheRenameKeepingTheOldFileAndWhatWasDone)
+{
+    PumpFolder();
+    // A read-only source is copied and removed like any other; a folder where a copy must go
+    // cannot be replaced, by any user.
+    QFile::setPermissions(install.PathOf(QStringLiteral("p/PUMP.HEX")), QFileDevice::ReadOwner);
+    QDir().mkpath(install.PathOf(QStringLiteral("p/NEW.lin")));
+    services.textInput.Answer(QStringLiteral("NEW"));
+    boxes.Answer(BoxAnswer::Ok);
+    routes.RenameProgram(false);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().title, kRenameTitle);
+    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Error Number = ")));
+    EXPECT_TRUE(boxes.Last().text.endsWith(Path(QStringLiteral("p/NEW.lin")))) << boxes.Last().text.toStdString();
+    EXPECT_EQ(install.Names(QStringLiteral("p")),
+              (QStringList{"ALPHA.kpf", "NEW.HEX", "NEW.kpf", "NEW.lin", "pump.lin", "pump2.kpf"}));
+    EXPECT_EQ(install.Read(QStringLiteral("p/NEW.HEX")), ":00000001FF\r\n");
+    EXPECT_EQ(install.Read(QStringLiteral("p/pump.lin")), "init\r\n");
+    EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("p/NEW.kpf")));
+}
+
+// ---- Search -------------------------------------------------------------------------------
+
+class SearchTest : public ProgramFilesTest {
+protected:
+    SearchTest()
+    {
+        install.Write(QStringLiteral("p/PUMP.kpf"), "D\r\n");
+        install.Write(QStringLiteral("p/CAM.kpf"), "E\r\n");
+        context.gCurrentKpfFile = Path(QStringLiteral("p/PUMP.kpf"));
+        main.show();
+        Browser();
+    }
+    QAction* ResultsItem() const { return main.Action(QStringLiteral("mnuViewSearchResults")); }
+};
+
+TEST_F(SearchTest, AResultFileThatAppearsIsShownWithItsMenuItemAndButton)
+{
+    QTimer writer;
+    int ticks = 0;
+    QObject::connect(&writer, &QTimer::timeout, [&] {
+        clock.Advance(1000);
+        if (++ticks == 3)
+            install.Write(QStringLiteral("p/pump.GBL"), "Search Results\r\n----\r\nB100 found in MAIN\r\n");
+    });
+    writer.start(1);
+    routes.SearchProgram(false, true);
+    writer.stop();
+    EXPECT_GE(ticks, 3);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_TRUE(ResultsItem()->isVisible());
+    EXPECT_TRUE(main.ToolButton(7)->isEnabled());
+    EXPECT_TRUE(routes.ResultsVisible());
+}
+
+TEST_F(SearchTest, NoResultFileAfterAHundredSecondsAcrossMidnightGivesTheBox)
+{
+    clock.SetTimeOfDay(QTime(23, 59, 30));
+    const qint64 start = clock.NowMs();
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { clock.Advance(5000); });
+    ticker.start(1);
+    boxes.Answer(BoxAnswer::Ok);
+    routes.SearchProgram(false, true);
+    ticker.stop();
+    EXPECT_GT(clock.NowMs() - start, 100000);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Pelvan"));
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("File Not Found ") + Path(QStringLiteral("p/PUMP.gbl")));
+    EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
+    EXPECT_FALSE(ResultsItem()->isVisible());
+    EXPECT_FALSE(main.ToolButton(7)->isEnabled());
+}
+
+TEST_F(SearchTest, APLSProgramIsNotSearched)
+{
+    install.Write(QStringLiteral("p/CAM.gbl"), "Search Results\r\n");
+    context.gCurrentKpfFile = Path(QStringLiteral("p/CAM.kpf"));
+    routes.SearchProgram(false, true);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_FALSE(ResultsItem()->isVisible());
+    EXPECT_FALSE(routes.ResultsVisible());
+}
+
+// ---- Choosing a program -------------------------------------------------------------------
+
+TEST_F(ProgramFilesTest, TheOpenDialogStartsOnTheBrowserSelectionOrInItsFolder)
+{
+    PumpFolder();
+    services.fileDialogs.Choose(Path(QStringLiteral("p/ALPHA.kpf")));
+    EXPECT_EQ(routes.SelectProgramFile(), Path(QStringLiteral("p/ALPHA.kpf")));
+    EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("p/ALPHA.kpf")));
+    EXPECT_EQ(context.gRSComm.TargetboardType, 'D');
+    const FileDialogRequest& request = services.fileDialogs.Last().request;
+    EXPECT_EQ(services.fileDialogs.Last().kind, ScriptedFileDialogs::Kind::Open);
+    EXPECT_EQ(request.filter, QStringLiteral("Tavlin Files(*.kpf)"));
+    EXPECT_EQ(request.fileName, Path(QStringLiteral("p/PUMP.kpf")));
+    EXPECT_EQ(QDir::currentPath(), Path(QStringLiteral("p")));
+
+    // Nothing selected in the browser: no name, the browser's folder.
+    main.MdiArea()->findChild<frmMain*>()->filFileList()->clearSelection();
+    services.fileDialogs.Cancel();
+    EXPECT_EQ(routes.SelectProgramFile(), QString());
+    EXPECT_TRUE(services.fileDialogs.Last().request.fileName.isEmpty());
+    EXPECT_EQ(services.fileDialogs.Last().request.folder, Path(QStringLiteral("p")));
+    EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("p/ALPHA.kpf")));
+}
+
+}  // namespace
