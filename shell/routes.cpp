@@ -7,6 +7,7 @@
 #include "monitor/frmstatustable.h"
 #include "monitor/frmtargetboard.h"
 #include "pls/frmplsview.h"
+#include "pls/frmtiming.h"
 #include "pls/plsjobs.h"
 #include "shell/appcontext.h"
 #include "shell/frmabout.h"
@@ -29,6 +30,8 @@ Routes::~Routes()
     // Without a main window the status table has no MDI area to take it with it.
     if (statusTable_ && !statusTable_->parent())
         delete statusTable_;
+    if (timing_ && !timing_->parent())
+        delete timing_;
 }
 
 void Routes::RegisterJobs()
@@ -277,4 +280,35 @@ void Routes::ShowPLSView(const QString& OpenFile)
     if (!plsView_)
         plsView_ = new frmPLSView(ctx_, DialogParent());
     plsView_->ShowMe(OpenFile);
+}
+
+// ---- PLS timing window ----
+
+frmTiming* Routes::Timing()
+{
+    if (!timing_)
+        timing_ = new frmTiming(ctx_);
+    return timing_;
+}
+
+void Routes::ShowTiming()
+{
+    Timing()->ShowTiming();
+}
+
+bool Routes::TimingVisible() const
+{
+    return timing_ && timing_->IsShown();
+}
+
+void Routes::TimingResize()
+{
+    if (timing_)
+        timing_->Form_Resize();
+}
+
+void Routes::DisplayPLSChannels()
+{
+    if (timing_)
+        timing_->DisplayPLSChannels();
 }

@@ -11,6 +11,7 @@ class frmMain;
 class frmPLSView;
 class frmStatusTable;
 class frmTargetBoard;
+class frmTiming;
 class frmViewResults;
 
 // The program's wiring table: it makes each window once, when a route first needs it, gives the
@@ -67,6 +68,13 @@ public:
     // PLS file view.
     void ShowPLSView(const QString& OpenFile) override;
 
+    // PLS timing window, made on first use.
+    void ShowTiming() override;
+    bool TimingVisible() const override;
+    void TimingResize() override;
+    void DisplayPLSChannels() override;
+    frmTiming* Timing();
+
 private:
     // The main window, parent of the dialogs; null without one.
     QWidget* DialogParent() const;
@@ -83,4 +91,7 @@ private:
 
     // PLS file view.
     QPointer<frmPLSView> plsView_;
+
+    // PLS timing window.
+    QPointer<frmTiming> timing_;
 };

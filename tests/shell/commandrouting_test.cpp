@@ -240,8 +240,9 @@ TEST_F(RoutingTest, WithTheProgramsRoutesTheItemsOfMissingWindowsDoNothing)
     // Opening the status table is left out, so that its items find no window.
     const QStringList built{"mnuFileExit",          "mnuEditCommPort",     "mnuHelpTopics", "mnuViewOnline",
                             "mnuViewOffline",       "mnuFileNew",          "mnuViewSearchResults",
-                            "mnuHelpAbout",         "mnuViewTargetBoardStatus", "mnuToolsStatusTable"};
-    const QList<int> builtButtons{2, 7, 14, 18};  // New, View Results, Status Table, Target Board
+                            "mnuHelpAbout",         "mnuViewTargetBoardStatus", "mnuToolsStatusTable",
+                            "mnuToolsPLSProgramming"};
+    const QList<int> builtButtons{2, 7, 14, 18, 16};  // New, View Results, Status Table, Target Board, PLS Timing
     for (const MenuEntry& entry : MenuTable::Menus()) {
         QAction* item = window.Action(entry.control);
         if (entry.parent.isEmpty() || item->isSeparator() || built.contains(entry.control) ||
