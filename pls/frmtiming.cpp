@@ -27,7 +27,9 @@
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -38,12 +40,13 @@ constexpr int kCommandHeight = 375;
 // Where the window stands before it is docked.
 constexpr int kDesignWidth = 11175;
 constexpr int kDesignHeight = 9000;
+constexpr int kFrameInset = 4;  // pixels between a frame's right edge and its widest button
 
 const QString kSetupTitle = QStringLiteral("Set-up");
 const QString kResolverTitle = QStringLiteral("Resolver Offset");
 
-// Cells drawn without a focus rectangle, and their selection only while the grid has the focus.
-class FocusedSelectionDelegate : public QStyledItemDelegate {
+// Cells drawn without a focus rectangle.
+class NoFocusRectDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
@@ -51,8 +54,6 @@ public:
     {
         QStyleOptionViewItem cell(option);
         cell.state &= ~QStyle::State_HasFocus;
-        if (!option.widget || !option.widget->hasFocus())
-            cell.state &= ~QStyle::State_Selected;
         QStyledItemDelegate::paint(painter, cell, index);
     }
 };
@@ -140,9 +141,16 @@ frmTiming::~frmTiming()
 void frmTiming::Place(QWidget* control, const QRect& twips)
 {
     QRect place = Twips::ToScreenPixels(twips);
-    // A caption in the screen's font may need more room than the design gave it.
-    if (auto* button = qobject_cast<QPushButton*>(control))
+    // A caption in the screen's font may need more room than the design gave it; inside a frame
+    // the wider button keeps to the frame's right edge.
+    if (auto* button = qobject_cast<QPushButton*>(control)) {
         place.setWidth(std::max(place.width(), button->sizeHint().width()));
+        if (auto* frame = qobject_cast<QGroupBox*>(control->parentWidget())) {
+            const int right = frame->width() - kFrameInset;
+            if (place.right() > right)
+                place.moveRight(std::max(right, place.width() - 1));
+        }
+    }
     control->setGeometry(place);
 }
 
@@ -246,13 +254,21 @@ QWidget* frmTiming::MakeControl(const TimingLayout::Control& control, QWidget* p
 
 void frmTiming::BuildControls()
 {
+    // The controls stand at their twips on the area above the status bar.
+    content_ = new QWidget(this);
+    sbrMachineTiming_ = new QStatusBar(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(content_, 1);
+    layout->addWidget(sbrMachineTiming_);
     for (int i = 0; i < TimingLayout::kFrames; ++i) {
         const TimingLayout::Frame& frame = TimingLayout::Frames()[static_cast<std::size_t>(i)];
-        fraTmg_[static_cast<std::size_t>(i)] = new QGroupBox(frame.caption, this);
+        fraTmg_[static_cast<std::size_t>(i)] = new QGroupBox(frame.caption, content_);
         Place(fraTmg_[static_cast<std::size_t>(i)], frame.place);
     }
     for (const TimingLayout::Control& control : TimingLayout::Controls()) {
-        QWidget* parent = this;
+        QWidget* parent = content_;
         if (control.frame != TimingLayout::kWindowLevel)
             parent = fraTmg_[static_cast<std::size_t>(control.frame)];
         QWidget* widget = MakeControl(control, parent);
@@ -264,6 +280,7 @@ void frmTiming::BuildControls()
         if (!qobject_cast<NumericSetupField*>(widget))
             Place(widget, control.place);
     }
+    EvenButtonColumns();
     lblTargetBoard_->setBuddy(cboTargetBoard_);
     // Only takes the focus away from the entry boxes, so that their edits are checked; never seen.
     cmdDefault_->setFlat(true);
@@ -275,12 +292,8 @@ void frmTiming::BuildControls()
 
     // The setpoint grid: a header row and the channel column fixed.
     fgPLSChannels_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    fgPLSChannels_->setItemDelegate(new FocusedSelectionDelegate(fgPLSChannels_));
-    QPalette cells = fgPLSChannels_->palette();
-    const QColor blue(QRgb(TimingLayout::kGridCellRgb));
-    cells.setColor(QPalette::Active, QPalette::Text, blue);
-    cells.setColor(QPalette::Inactive, QPalette::Text, blue);
-    fgPLSChannels_->setPalette(cells);
+    fgPLSChannels_->setItemDelegate(new NoFocusRectDelegate(fgPLSChannels_));
+    ShowGridSelection(false);
     grid_.SetCols(SetpointGrid::kColumns);
     grid_.SetFixedRows(1);
     grid_.SetFixedCols(1);
@@ -288,7 +301,6 @@ void frmTiming::BuildControls()
     QHeaderView* rows = fgPLSChannels_->verticalHeader();
     rows->setDefaultSectionSize(std::max(rows->defaultSectionSize(), Twips::ToPixelsY(TimingLayout::kGridMinRowHeight)));
 
-    sbrMachineTiming_ = new QStatusBar(this);
     sbrMachineTiming_->setSizeGripEnabled(false);
     for (int k = 0; k < TimingLayout::kPanels; ++k) {
         auto* panel = new QLabel(TimingLayout::Panels()[static_cast<std::size_t>(k)].text, sbrMachineTiming_);
@@ -297,7 +309,24 @@ void frmTiming::BuildControls()
         sbrMachineTiming_->addPermanentWidget(panel, 1);
         panels_[static_cast<std::size_t>(k)] = panel;
     }
-    PlaceStatusBar();
+}
+
+void frmTiming::EvenButtonColumns()
+{
+    // The buttons one above the other in a frame take the width of the widest, on its left edge.
+    for (QGroupBox* frame : fraTmg_) {
+        const QList<QPushButton*> buttons = frame->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
+        if (buttons.size() < 2)
+            continue;
+        int left = frame->width();
+        int width = 0;
+        for (QPushButton* button : buttons) {
+            left = std::min(left, button->x());
+            width = std::max(width, button->width());
+        }
+        for (QPushButton* button : buttons)
+            button->setGeometry(left, button->y(), width, button->height());
+    }
 }
 
 void frmTiming::WireControls()
@@ -382,12 +411,6 @@ void frmTiming::WireControls()
         model_.fgPLSChannels_KeyPress(ascii);
         Apply();
     };
-}
-
-void frmTiming::PlaceStatusBar()
-{
-    const int h = sbrMachineTiming_->sizeHint().height();
-    sbrMachineTiming_->setGeometry(0, height() - h, width(), h);
 }
 
 // ---- Life cycle ----------------------------------------------------------------------------
@@ -487,7 +510,6 @@ void frmTiming::closeEvent(QCloseEvent* event)
 void frmTiming::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    PlaceStatusBar();
     // Docked: a change of size puts it back beside the browser.
     if (loaded_)
         Form_Resize();
@@ -724,8 +746,28 @@ void frmTiming::MoveFocusOn()
     }
 }
 
-void frmTiming::FocusChanged(QWidget* /*old*/, QWidget* now)
+void frmTiming::ShowGridSelection(bool focused)
 {
+    // The selection is highlighted only while the grid has the focus; the cells' text is blue,
+    // and the system's grey while the grid is disabled.
+    QPalette cells = QApplication::palette(fgPLSChannels_);
+    const QColor blue(QRgb(TimingLayout::kGridCellRgb));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        cells.setColor(group, QPalette::Text, blue);
+        if (!focused) {
+            cells.setColor(group, QPalette::Highlight, cells.color(group, QPalette::Base));
+            cells.setColor(group, QPalette::HighlightedText, blue);
+        }
+    }
+    cells.setColor(QPalette::Disabled, QPalette::Highlight, cells.color(QPalette::Disabled, QPalette::Base));
+    cells.setColor(QPalette::Disabled, QPalette::HighlightedText, cells.color(QPalette::Disabled, QPalette::Text));
+    fgPLSChannels_->setPalette(cells);
+}
+
+void frmTiming::FocusChanged(QWidget* old, QWidget* now)
+{
+    if (old == fgPLSChannels_ || now == fgPLSChannels_)
+        ShowGridSelection(now == fgPLSChannels_);
     if (applying_ || !loaded_ || !now || !isAncestorOf(now))
         return;
     const Focus target = FocusOf(now);
@@ -750,6 +792,10 @@ bool frmTiming::LeaveBox()
     if (model_.FocusTo(target))
         return true;
     lastRefusal_ = to;
+    // The mouse press that moved the focus reaches the button after its box has closed, and its
+    // release went to the box: the button would stay pressed.
+    if (auto* button = qobject_cast<QAbstractButton*>(to))
+        QTimer::singleShot(0, button, [button] { button->setDown(false); });
     return false;
 }
 

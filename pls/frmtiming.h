@@ -96,9 +96,10 @@ private:
     NumericSetupField* MakeField(bool cfg, int index, QWidget* parent);
     void WireControls();
     void Place(QWidget* control, const QRect& twips);
+    void EvenButtonColumns();
     void PlaceField(NumericSetupField* field, const QRect& box, const QRect& upDown);
     void LayoutHeights(int frame2Height, int gridHeight);
-    void PlaceStatusBar();
+    void ShowGridSelection(bool focused);
     void SubWindowActivated(QMdiSubWindow* window);
 
     // Shows what the logic keeps; the focus it asked for only with `focus`.
@@ -131,6 +132,7 @@ private:
     // The widget that was to take the focus when a box refused its text: its click does nothing.
     QWidget* lastRefusal_ = nullptr;
 
+    QWidget* content_ = nullptr;
     std::array<QGroupBox*, TimingLayout::kFrames> fraTmg_{};
     QLabel* lblTargetBoard_ = nullptr;
     QComboBox* cboTargetBoard_ = nullptr;
