@@ -121,6 +121,7 @@ frmTiming::frmTiming(AppContext& context, QWidget* parent) : QWidget(parent), ct
         mdi->addSubWindow(sub_);
         sub_->resize(Twips::ToPixelsX(kDesignWidth), Twips::ToPixelsY(kDesignHeight));
         sub_->hide();
+        mdi_ = mdi;
         connect(mdi, &QMdiArea::subWindowActivated, this, &frmTiming::SubWindowActivated);
     } else {
         resize(Twips::ToPixelsX(kDesignWidth), Twips::ToPixelsY(kDesignHeight));
@@ -131,6 +132,16 @@ frmTiming::frmTiming(AppContext& context, QWidget* parent) : QWidget(parent), ct
 frmTiming::~frmTiming()
 {
     loop_.Stop();
+    // The widgets go after this object's own parts: nothing they or the main window report on
+    // the way (focus leaving a box, another child activated) may reach it.
+    disconnect(qApp, nullptr, this, nullptr);
+    if (mdi_)
+        disconnect(mdi_, nullptr, this, nullptr);
+    for (NumericSetupField* field : txtPLS_CFG_)
+        field->SetCheckHook([](NumericSetupField&) { return true; });
+    for (NumericSetupField* field : txtTmg_)
+        field->SetCheckHook([](NumericSetupField&) { return true; });
+    model_.SetShowHook({});
     // The adapter lets go of the grid model, which goes before the widgets do.
     delete adapter_;
     adapter_ = nullptr;

@@ -5,6 +5,7 @@
 #include "pls/timinglayout.h"
 #include "pls/timingmodel.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
@@ -123,6 +124,7 @@ private:
     GridAdapter* adapter_ = nullptr;
     PollingLoop loop_;
     QPointer<QMdiSubWindow> sub_;
+    QPointer<QMdiArea> mdi_;
     bool loaded_ = false;
     bool activated_ = false;
     bool applying_ = false;
