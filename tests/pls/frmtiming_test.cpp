@@ -264,8 +264,9 @@ TEST_F(TimingWindow, TheLoopLeavesTheBoardToOtherWork)
     const int skipped = window.Loop().Skipped();
     {
         const PollSuspension hold(context.poll);
-        QTest::qWait(150);
-        EXPECT_GT(window.Loop().Skipped(), skipped);
+        const int steps = window.Loop().Steps();
+        EXPECT_TRUE(RunUntil([&] { return window.Loop().Skipped() > skipped + 1; }));
+        EXPECT_EQ(window.Loop().Steps(), steps);
     }
     const int steps = window.Loop().Steps();
     EXPECT_TRUE(RunUntil([&] { return window.Loop().Steps() > steps; }));
