@@ -103,8 +103,9 @@ private:
     void ShowGridSelection(bool focused);
     void SubWindowActivated(QMdiSubWindow* window);
 
-    // Shows what the logic keeps; the focus it asked for only with `focus`.
+    // Shows what the logic keeps, then gives the focus where the logic last sent it.
     void Apply();
+    // The controls alone: also from inside the logic's procedures, which must not see focus moves.
     void ApplyStates();
     void ApplyGrid();
     void ApplyFocus();
