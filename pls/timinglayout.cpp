@@ -10,10 +10,11 @@ constexpr int kGridBelowFrame = 435;      // the grid is this much shorter than 
 constexpr int kGridColumnMargin = 200;
 
 // Rows of caption label, box and up-down in the configuration frames.
-constexpr int kLabelLeft = 240;
-constexpr int kLabelWidth = 2100;
-constexpr int kBoxLeft = 2400;
-constexpr int kBoxWidth = 675;
+// Captions as wide as the frames allow: the screen's font is wider than the design's.
+constexpr int kLabelLeft = 150;
+constexpr int kLabelWidth = 2430;
+constexpr int kBoxLeft = 2610;
+constexpr int kBoxWidth = 570;
 constexpr int kUpDownWidth = 255;
 constexpr int kRowHeight = 315;
 constexpr int kLabelHeight = 255;
@@ -123,14 +124,14 @@ QList<Control> BuildControls()
     AddCfgRow(c, 12, 6, 720);
     AddCfgRow(c, 13, 6, 1080);
     AddCfgRow(c, 14, 6, 1440);
-    c.append({QStringLiteral("lblPLS_CFG"), 15, 6, QRect(kLabelLeft, 2220, 1275, 495), kCfgCaptions[15]});
-    c.append({QStringLiteral("lblBWComp"), 0, 6, QRect(1560, 1920, 870, 255), QStringLiteral("ON")});
-    c.append({QStringLiteral("txtPLS_CFG"), 15, 6, QRect(1560, 2220, 615, kRowHeight), QString()});
-    c.append({QStringLiteral("updPLS_CFG"), 15, 6, QRect(2175, 2220, kUpDownWidth, kRowHeight), QString()});
-    c.append({QStringLiteral("lblPLS_CFG"), 16, 6, QRect(2520, 2580, 870, 255), QString()});  // never shown
-    c.append({QStringLiteral("lblBWComp"), 1, 6, QRect(2520, 1920, 870, 255), QStringLiteral("OFF")});
-    c.append({QStringLiteral("txtPLS_CFG"), 16, 6, QRect(2520, 2220, 615, kRowHeight), QString()});
-    c.append({QStringLiteral("updPLS_CFG"), 16, 6, QRect(3135, 2220, kUpDownWidth, kRowHeight), QString()});
+    c.append({QStringLiteral("lblPLS_CFG"), 15, 6, QRect(kLabelLeft, 2160, 1500, 495), kCfgCaptions[15]});
+    c.append({QStringLiteral("lblBWComp"), 0, 6, QRect(1680, 1920, 795, 255), QStringLiteral("ON")});
+    c.append({QStringLiteral("txtPLS_CFG"), 15, 6, QRect(1680, 2220, 555, kRowHeight), QString()});
+    c.append({QStringLiteral("updPLS_CFG"), 15, 6, QRect(2235, 2220, 240, kRowHeight), QString()});
+    c.append({QStringLiteral("lblPLS_CFG"), 16, 6, QRect(2640, 2580, 795, 255), QString()});  // never shown
+    c.append({QStringLiteral("lblBWComp"), 1, 6, QRect(2640, 1920, 795, 255), QStringLiteral("OFF")});
+    c.append({QStringLiteral("txtPLS_CFG"), 16, 6, QRect(2640, 2220, 555, kRowHeight), QString()});
+    c.append({QStringLiteral("updPLS_CFG"), 16, 6, QRect(3195, 2220, 240, kRowHeight), QString()});
 
     // Frame 7: speed window of CH17.
     c.append({QStringLiteral("chkR6SpdWinEn"), -1, 7, QRect(240, 300, 3015, 255), QStringLiteral("Speed Window Enable")});
@@ -140,15 +141,16 @@ QList<Control> BuildControls()
     // Frame 8: the window of a setpoint and its commands.
     const QString tmgLabels[TimingLayout::kTmgLabels] = {QStringLiteral("ON"), QStringLiteral("OFF"),
                                                          QStringLiteral("START"), QStringLiteral("SETPOINT")};
+    // Narrow boxes (four digits), so that the buttons' captions fit beside them.
     for (int k = 0; k < TimingLayout::kTmgLabels; ++k) {
         const int top = 360 + k * 420;
-        c.append({QStringLiteral("lblTmg"), k, 8, QRect(120, top + kLabelDrop, 855, kLabelHeight), tmgLabels[k]});
-        c.append({QStringLiteral("txtTmg"), k + 2, 8, QRect(1020, top, 615, kRowHeight), QString()});
-        c.append({QStringLiteral("updTmg"), k + 2, 8, QRect(1635, top, kUpDownWidth, kRowHeight), QString()});
+        c.append({QStringLiteral("lblTmg"), k, 8, QRect(90, top + kLabelDrop, 900, kLabelHeight), tmgLabels[k]});
+        c.append({QStringLiteral("txtTmg"), k + 2, 8, QRect(1020, top, 510, kRowHeight), QString()});
+        c.append({QStringLiteral("updTmg"), k + 2, 8, QRect(1530, top, 240, kRowHeight), QString()});
     }
-    c.append({QStringLiteral("cmdAddSetpoint"), -1, 8, QRect(2040, 360, 1155, 375), QStringLiteral("A&dd Setpoint")});
-    c.append({QStringLiteral("cmdAdjustSetpoint"), -1, 8, QRect(2040, 840, 1155, 375), QStringLiteral("Ad&just Setpoint")});
-    c.append({QStringLiteral("cmdPulseTrain"), -1, 8, QRect(2040, 1320, 1155, 375), QStringLiteral("&Pulse Train")});
+    c.append({QStringLiteral("cmdAddSetpoint"), -1, 8, QRect(1860, 360, 1365, 375), QStringLiteral("A&dd Setpoint")});
+    c.append({QStringLiteral("cmdAdjustSetpoint"), -1, 8, QRect(1860, 840, 1365, 375), QStringLiteral("Ad&just Setpoint")});
+    c.append({QStringLiteral("cmdPulseTrain"), -1, 8, QRect(1860, 1320, 1365, 375), QStringLiteral("&Pulse Train")});
     return c;
 }
 

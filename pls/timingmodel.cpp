@@ -45,6 +45,12 @@ int TimingModel::BoxNumber(const QString& text)
                                                         : std::numeric_limits<qint16>::max();
 }
 
+void TimingModel::ShowState() const
+{
+    if (showHook_)
+        showHook_();
+}
+
 bool TimingModel::BoxShown(int frame) const
 {
     return frame < 0 || frame >= TimingLayout::kFrames || c_.fraTmg[static_cast<std::size_t>(frame)].visible;

@@ -9,6 +9,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class AppContext;
@@ -54,6 +55,10 @@ public:
     void SetGridMetrics(double gridHeight, double rowHeight);
     // The label that shows a channel read's progress; may be null.
     void SetRecallLabel(QLabel* label) { recallLabel_ = label; }
+    // Called where the window shows its controls in the midst of a procedure (a group locked
+    // before board work, the recall label shown before a channel read), so that the user sees
+    // them while the board works.
+    void SetShowHook(std::function<void()> hook) { showHook_ = std::move(hook); }
 
     // Window fields the window and the shell read.
     bool Running() const { return mRunning; }
@@ -164,6 +169,7 @@ private:
     void GridMoveTo(int row, int col);
 
     bool BoxShown(int frame) const;
+    void ShowState() const;
     static int BoxNumber(const QString& text);
 
     AppContext& ctx_;
@@ -172,6 +178,7 @@ private:
     Focus focus_;
     bool visible_ = false;
     QLabel* recallLabel_ = nullptr;
+    std::function<void()> showHook_;
     int gridFit_ = TimingLayout::kGridLoadRows;
 
     bool mRunning = false;

@@ -261,6 +261,7 @@ void TimingModel::cmdRecallChan_Click()
     const CommandScope scope(*this);
     LockEditingControls();
     c_.lblSetpointRecallVisible = true;
+    ShowState();
     PLSRecall::RecallPLSChannel(ctx_.gRSComm, ctx_.boxes, ctx_.gPLS, *ch, recallLabel_);
     c_.lblSetpointRecallVisible = false;
     DisplayPLSChannels();
@@ -371,6 +372,7 @@ void TimingModel::cmdAdjustSetpoint_Click()
                             BoxIcon::Warning, BoxButtons::Ok);
         }
         c_.lblSetpointRecallVisible = true;
+        ShowState();
         PLSRecall::RecallPLSChannel(link, ctx_.boxes, ctx_.gPLS, *ch, recallLabel_);
         c_.lblSetpointRecallVisible = false;
     }
@@ -440,6 +442,7 @@ void TimingModel::cmdPulseTrain_Click()
             return;
         if (programmed) {
             c_.lblSetpointRecallVisible = true;
+            ShowState();
             PLSRecall::RecallPLSChannel(link, ctx_.boxes, ctx_.gPLS, *ch, recallLabel_);
             c_.lblSetpointRecallVisible = false;
         } else {

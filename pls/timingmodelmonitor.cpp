@@ -217,6 +217,7 @@ void TimingModel::DisableConfigControls()
     c_.lblBWCompEnabled = {false, false};
     c_.chkR6BWComp.enabled = false;
     c_.chkR6SpdWinEn.enabled = false;
+    ShowState();
 }
 
 void TimingModel::EnableConfigControls()
@@ -240,6 +241,7 @@ void TimingModel::EnableConfigControls()
             c_.txtPLS_CFG[17].enabled = true;
             c_.txtPLS_CFG[18].enabled = true;
         }
+        ShowState();
         return;
     }
     c_.fraTmg[0].enabled = true;
@@ -250,6 +252,7 @@ void TimingModel::EnableConfigControls()
         c_.txtPLS_CFG[static_cast<std::size_t>(i)].enabled = true;
     // Disables the channel options that the scale factor does not allow.
     CheckCfgBox(0);
+    ShowState();
 }
 
 void TimingModel::LockEditingControls()
@@ -268,6 +271,7 @@ void TimingModel::LockEditingControls()
         c_.txtTmg[static_cast<std::size_t>(i)].enabled = false;
     for (int k = 0; k <= 2; ++k)
         c_.lblTmgEnabled[static_cast<std::size_t>(k)] = false;
+    ShowState();
 }
 
 void TimingModel::UnlockEditingControls()

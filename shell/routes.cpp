@@ -12,6 +12,7 @@
 #include "monitor/screensurface.h"
 #include "platform/programprinter.h"
 #include "pls/frmplsview.h"
+#include "pls/frmtiming.h"
 #include "pls/plsjobs.h"
 #include "shell/appcontext.h"
 #include "shell/frmabout.h"
@@ -35,6 +36,8 @@ Routes::~Routes()
     // Without a main window the status table has no MDI area to take it with it.
     if (statusTable_ && !statusTable_->parent())
         delete statusTable_;
+    if (timing_ && !timing_->parent())
+        delete timing_;
 }
 
 void Routes::RegisterJobs()
@@ -438,4 +441,35 @@ void Routes::SpawnRequest(int action, const QString& program)
 QString Routes::SelectProgramFile()
 {
     return programCommands_.SelectProgramFile(true, false) ? ctx_.gCurrentKpfFile : QString();
+}
+
+// ---- PLS timing window ----
+
+frmTiming* Routes::Timing()
+{
+    if (!timing_)
+        timing_ = new frmTiming(ctx_);
+    return timing_;
+}
+
+void Routes::ShowTiming()
+{
+    Timing()->ShowTiming();
+}
+
+bool Routes::TimingVisible() const
+{
+    return timing_ && timing_->IsShown();
+}
+
+void Routes::TimingResize()
+{
+    if (timing_)
+        timing_->Form_Resize();
+}
+
+void Routes::DisplayPLSChannels()
+{
+    if (timing_)
+        timing_->DisplayPLSChannels();
 }

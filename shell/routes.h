@@ -13,6 +13,7 @@ class frmMain;
 class frmPLSView;
 class frmStatusTable;
 class frmTargetBoard;
+class frmTiming;
 class frmTrending;
 class frmViewResults;
 
@@ -98,6 +99,13 @@ public:
     QString TrendClipText() const override;
     void TrendingResize() override;
 
+    // PLS timing window, made on first use.
+    void ShowTiming() override;
+    bool TimingVisible() const override;
+    void TimingResize() override;
+    void DisplayPLSChannels() override;
+    frmTiming* Timing();
+
 private:
     // The main window, parent of the dialogs; null without one.
     QWidget* DialogParent() const;
@@ -118,4 +126,7 @@ private:
 
     ProgramCommands programCommands_;
     TransferCommands transferCommands_;
+
+    // PLS timing window.
+    QPointer<frmTiming> timing_;
 };

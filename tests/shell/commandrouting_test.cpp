@@ -241,13 +241,14 @@ TEST_F(RoutingTest, WithTheProgramsRoutesTheItemsOfMissingWindowsDoNothing)
     // Opening the status table and trending is left out, so that their items find no window.
     const QStringList built{"mnuFileExit", "mnuEditCommPort", "mnuHelpTopics", "mnuViewOnline", "mnuViewOffline",
                             "mnuFileNew", "mnuViewSearchResults", "mnuHelpAbout", "mnuViewTargetBoardStatus",
-                            "mnuToolsStatusTable", "mnuToolsTrending",
+                            "mnuToolsStatusTable", "mnuToolsTrending", "mnuToolsPLSProgramming",
                             // the file and transfer commands that open a dialog first
                             "mnuFileSaveAs", "mnuFileListPopupSaveAs", "mnuFileDelete", "mnuFileRename",
                             "mnuFileDownloadProgram", "mnuFileDownloadData", "mnuFileDownloadFile",
                             "mnuFileDownloadToPLS", "mnuFileUploadData", "mnuFileUploadProgram",
                             "mnuFileUploadFromPLS", "mnuViewCompileErrors", "mnuEditVarDoc"};
-    const QList<int> builtButtons{2, 7, 14, 15, 18};  // New, View Results, Status Table, Trend, Target Board
+    // New, View Results, Status Table, Trend, PLS Timing, Target Board
+    const QList<int> builtButtons{2, 7, 14, 15, 16, 18};
     for (const MenuEntry& entry : MenuTable::Menus()) {
         QAction* item = window.Action(entry.control);
         if (entry.parent.isEmpty() || item->isSeparator() || built.contains(entry.control) ||

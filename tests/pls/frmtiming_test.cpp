@@ -1,0 +1,469 @@
+// The PLS timing window in the main window: its widgets as its logic keeps them, docking, the
+// monitor's loop with the activation, the entry boxes, the grid and the commands, and its routes.
+#include "platform/numericsetupfield.h"
+#include "platform/twips.h"
+#include "pls/frmtiming.h"
+#include "shell/routes.h"
+#include "tests/support/linkfixture.h"
+#include "tests/support/shellfixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+// Box texts readable in failures.
+void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+using boardsim::PlsParameter;
+
+// The program's routes, beside a program browser whose right edge and selection the test sets.
+class BrowserRoutes : public Routes {
+public:
+    using Routes::Routes;
+    int BrowserRightEdge() const override { return edge; }
+    QString BrowserFolder() const override { return folder; }
+    QString BrowserSelectedFileName() const override { return file; }
+    int edge = 0;
+    QString folder;
+    QString file;
+};
+
+template <typename Done>
+bool RunUntil(Done done, int ms = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+class TimingWindow : public ShellTest {
+protected:
+    TimingWindow()
+    {
+        port.SetResponder([this](int byte) { return board.OnByte(byte); });
+        Pls().Write(PlsParameter::Scale, 360);
+        wiring.RegisterJobs();
+    }
+
+    boardsim::PlsBoard& Pls() { return board.model.Pls(); }
+
+    // A 4096-family board with `channels` channels, stopped.
+    void Board4096(int channels)
+    {
+        Pls().SetFamily(boardsim::PlsFamily::k4096);
+        std::array<std::uint8_t, 6> values{};
+        for (int block = 0; block < 4; ++block)
+            Pls().SetConfigBlock(block, values);
+        values[0] = static_cast<std::uint8_t>(channels);
+        Pls().SetConfigBlock(3, values);
+    }
+
+    // The browser selects a program for the board character; then the window opens.
+    frmTiming& Open(char board = 'E')
+    {
+        install.Write(QStringLiteral("prog/Cam.kpf"), QByteArray(1, board) + ",Cam\r\n");
+        wiring.folder = install.PathOf(QStringLiteral("prog"));
+        wiring.file = QStringLiteral("Cam.kpf");
+        wiring.ShowTiming();
+        return *wiring.Timing();
+    }
+    frmTiming& Window() { return *wiring.Timing(); }
+
+    void ShowShell()
+    {
+        shell.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&shell));
+    }
+
+    // The window open and its first pass shown off-line.
+    frmTiming& OpenOffline(char board = 'E')
+    {
+        frmTiming& window = Open(board);
+        EXPECT_TRUE(RunUntil([&] { return window.Panel(0)->text() == QStringLiteral("RPM: -"); }));
+        return window;
+    }
+
+    // On-line, with the window's upload done and the machine stopped: the configuration open.
+    frmTiming& OpenOnlineStopped(int channels = 8)
+    {
+        Board4096(channels);
+        frmTiming& window = OpenOffline();
+        context.gRSComm.OpenRSComm(port);
+        EXPECT_TRUE(context.gRSComm.OnlineMode);
+        EXPECT_TRUE(RunUntil([&] { return window.fraTmg(0)->isEnabled() && window.fraTmg(3)->isEnabled(); }));
+        // The progress window of the upload has come and gone.
+        if (shell.isVisible()) {
+            shell.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&shell));
+        }
+        return window;
+    }
+
+    static QRect Px(int left, int top, int width, int height)
+    {
+        return Twips::ToScreenPixels(QRect(left, top, width, height));
+    }
+
+    // Gives the box the focus as a click would, then types over its text.
+    void TypeInto(NumericSetupField* field, const QString& text)
+    {
+        field->TextBox()->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        field->TextBox()->selectAll();
+        QTest::keyClicks(field->TextBox(), text);
+    }
+
+    MemoryBoard board;
+    BrowserRoutes wiring{context};
+    frmMDIMain shell{context, wiring};
+};
+
+TEST_F(TimingWindow, OpensDockedWithItsFramesAndShowsTheOfflineState)
+{
+    ShowShell();
+    wiring.edge = 120;
+    frmTiming& window = OpenOffline('3');  // a PLC program: the 4096 family
+
+    QMdiSubWindow* sub = window.SubWindow();
+    ASSERT_NE(sub, nullptr);
+    EXPECT_TRUE(shell.MdiArea()->subWindowList().contains(sub));
+    EXPECT_EQ(sub->windowTitle(), QStringLiteral("PLS Timing"));
+    EXPECT_EQ(shell.ActiveChildName(), QStringLiteral("frmTiming"));
+    const QSize inner = shell.MdiArea()->viewport()->size();
+    EXPECT_EQ(sub->geometry(), QRect(120, 0, inner.width() - 120, inner.height()));
+    EXPECT_TRUE(wiring.TimingVisible());
+
+    // The frames at their twips; frame 2 and the grid follow the window's height.
+    EXPECT_EQ(window.fraTmg(3)->geometry(), Px(7620, 120, 3315, 1275));
+    EXPECT_EQ(window.fraTmg(3)->title(), QStringLiteral("Resolver Offset"));
+    EXPECT_EQ(window.fraTmg(8)->geometry(), Px(7620, 3000, 3315, 2355));
+    const int frame2 = Twips::FromPixelsY(sub->height()) - 1000;
+    EXPECT_EQ(window.fraTmg(2)->geometry(), Px(3780, 120, 3675, frame2));
+    EXPECT_EQ(window.fgPLSChannels()->geometry(), Px(180, 240, 3315, frame2 - 435));
+    for (int frame : {0, 1})
+        EXPECT_TRUE(window.fraTmg(frame)->isVisibleTo(&window)) << frame;
+    for (int frame : {5, 6, 7})
+        EXPECT_FALSE(window.fraTmg(frame)->isVisibleTo(&window)) << frame;
+    EXPECT_EQ(window.cmdResetPLSConfig()->y(), Twips::ToPixelsY(6840));
+    EXPECT_EQ(window.cboTargetBoard()->count(), 6);
+    EXPECT_EQ(window.cboTargetBoard()->currentText(), QStringLiteral("R6933(PLS)"));
+    EXPECT_EQ(context.gTargetboardIndex, 69);
+
+    // Off-line: only the board list is usable, every box shows "-".
+    EXPECT_TRUE(window.cboTargetBoard()->isEnabled());
+    EXPECT_EQ(window.txtPLS_CFG(0)->Text(), QStringLiteral("-"));
+    EXPECT_FALSE(window.txtPLS_CFG(0)->isEnabled());
+    EXPECT_EQ(window.txtTmg(1)->Text(), QStringLiteral("-"));
+    EXPECT_FALSE(window.fraTmg(4)->isEnabled());
+    EXPECT_FALSE(window.cmdClearAll()->isEnabled());
+    EXPECT_FALSE(window.fgPLSChannels()->isEnabled());
+    EXPECT_FALSE(window.optPlsChan(0)->isChecked());
+    const char* panels[][2] = {{"RPM: -", "Resolver RPM:"},
+                               {"Position: -", "Machine Position"},
+                               {"Offset: -", "Resolver Offset"},
+                               {"Scale: -", "PLS Scale Factor"}};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(window.Panel(k)->text(), QLatin1String(panels[k][0])) << k;
+        EXPECT_EQ(window.Panel(k)->toolTip(), QLatin1String(panels[k][1])) << k;
+    }
+    EXPECT_EQ(window.fgPLSChannels()->horizontalHeaderItem(0)->text(), QStringLiteral("ON POS"));
+    EXPECT_EQ(window.fgPLSChannels()->horizontalHeaderItem(1)->text(), QStringLiteral("Off POS"));
+    EXPECT_EQ(window.fgPLSChannels()->palette().color(QPalette::Active, QPalette::Text), QColor(0, 0, 255));
+    EXPECT_EQ(context.gActiveChild, 0);  // the timing window has no number of its own
+
+    // The main window's resize docks it again.
+    wiring.edge = 0;
+    shell.resize(shell.width() + 45, shell.height() + 30);
+    QCoreApplication::processEvents();
+    wiring.TimingResize();
+    const QSize wider = shell.MdiArea()->viewport()->size();
+    EXPECT_EQ(sub->geometry(), QRect(0, 0, wider.width(), wider.height()));
+}
+
+TEST_F(TimingWindow, TheBoardListChosenOffLineSwapsTheFamilyFrames)
+{
+    frmTiming& window = OpenOffline('E');
+    QComboBox* list = window.cboTargetBoard();
+    list->setCurrentIndex(0);
+    emit list->activated(0);  // "K7316", as the user picks it
+
+    EXPECT_EQ(context.gTargetboardIndex, 55);
+    for (int frame : {0, 1})
+        EXPECT_FALSE(window.fraTmg(frame)->isVisibleTo(&window)) << frame;
+    for (int frame : {5, 6, 7})
+        EXPECT_TRUE(window.fraTmg(frame)->isVisibleTo(&window)) << frame;
+    EXPECT_EQ(window.cmdResetPLSConfig()->y(), Twips::ToPixelsY(7860));
+    EXPECT_EQ(window.fraTmg(6)->title(), QStringLiteral("CH00 Brake Wear Comp."));
+    EXPECT_FALSE(window.optR6PlsChan(1)->isEnabled());
+    EXPECT_EQ(list->currentText(), QStringLiteral("K7316"));
+}
+
+TEST_F(TimingWindow, ItsLoopRunsOnlyWhileItIsTheActiveChild)
+{
+    ShowShell();
+    frmTiming& window = OpenOffline();
+    ASSERT_TRUE(window.Loop().Running());
+
+    QMdiSubWindow* other = shell.MdiArea()->addSubWindow(new QWidget);
+    other->show();
+    shell.MdiArea()->setActiveSubWindow(other);
+    EXPECT_FALSE(window.Loop().Running());
+    EXPECT_TRUE(wiring.TimingVisible());
+    const int steps = window.Loop().Steps();
+    QTest::qWait(150);
+    EXPECT_EQ(window.Loop().Steps(), steps);
+
+    shell.MdiArea()->setActiveSubWindow(window.SubWindow());
+    EXPECT_TRUE(window.Loop().Running());
+    EXPECT_TRUE(RunUntil([&] { return window.Loop().Steps() > steps; }));
+    // Activated again: still the one loop.
+    shell.MdiArea()->setActiveSubWindow(window.SubWindow());
+    wiring.ShowTiming();
+    EXPECT_TRUE(window.Loop().Running());
+
+    // Closed: the loop and the logic stop; opened again from the Tools menu, the same window is
+    // loaded anew with an empty program.
+    context.gPLS.NumChannels = 16;
+    window.SubWindow()->close();
+    EXPECT_FALSE(wiring.TimingVisible());
+    EXPECT_FALSE(window.Loop().Running());
+    EXPECT_FALSE(window.Model().Running());
+    EXPECT_TRUE(shell.MdiArea()->subWindowList().contains(window.SubWindow()));
+
+    shell.Action(QStringLiteral("mnuToolsPLSProgramming"))->trigger();
+    EXPECT_EQ(wiring.Timing(), &window);
+    EXPECT_TRUE(wiring.TimingVisible());
+    EXPECT_TRUE(window.Loop().Running());
+    EXPECT_EQ(context.gPLS.NumChannels, PLSRecord{}.NumChannels);
+}
+
+TEST_F(TimingWindow, TheLoopLeavesTheBoardToOtherWork)
+{
+    frmTiming& window = OpenOffline();
+    const int skipped = window.Loop().Skipped();
+    {
+        const PollSuspension hold(context.poll);
+        const int steps = window.Loop().Steps();
+        EXPECT_TRUE(RunUntil([&] { return window.Loop().Skipped() > skipped + 1; }));
+        EXPECT_EQ(window.Loop().Steps(), steps);
+    }
+    const int steps = window.Loop().Steps();
+    EXPECT_TRUE(RunUntil([&] { return window.Loop().Steps() > steps; }));
+}
+
+TEST_F(TimingWindow, OnLineItShowsTheBoardAndTheMachineState)
+{
+    Board4096(8);
+    Pls().AddWindow(0, 10, 50);
+    Pls().AddWindow(0, 100, 200);
+    Pls().Write(PlsParameter::Rpm, 1200);
+    frmTiming& window = OpenOffline();
+    context.gRSComm.OpenRSComm(port);
+    ASSERT_TRUE(RunUntil([&] { return window.Panel(1)->text() == QStringLiteral("Position: 888"); }));
+
+    EXPECT_EQ(window.Panel(0)->text(), QStringLiteral("RPM: 1200"));
+    EXPECT_TRUE(window.Panel(2)->text().startsWith(QStringLiteral("Offset: ")));
+    EXPECT_EQ(window.Panel(3)->text(), QStringLiteral("Scale: 360"));
+    EXPECT_FALSE(window.cboTargetBoard()->isEnabled());
+    // Turning: configuration and offset closed, editing open.
+    EXPECT_FALSE(window.fraTmg(0)->isEnabled());
+    EXPECT_FALSE(window.cmdSetOffset()->isEnabled());
+    EXPECT_FALSE(window.txtTmg(0)->isEnabled());
+    EXPECT_TRUE(window.fraTmg(4)->isEnabled());
+    EXPECT_TRUE(window.cmdRecallChan()->isEnabled());
+    EXPECT_TRUE(window.fgPLSChannels()->isEnabled());
+    EXPECT_TRUE(window.optPlsChan(0)->isChecked());
+    EXPECT_EQ(window.txtPLS_CFG(0)->Text(), QStringLiteral("360"));
+    EXPECT_EQ(window.txtTmg(1)->Text(), QStringLiteral("0"));
+    EXPECT_EQ(window.txtTmg(2)->Text(), QStringLiteral("10"));
+    EXPECT_EQ(window.txtTmg(2)->Maximum(), 359);
+
+    QTableWidget* grid = window.fgPLSChannels();
+    EXPECT_EQ(grid->verticalHeaderItem(0)->text(), QStringLiteral("CH0"));
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("10"));
+    EXPECT_EQ(grid->verticalHeaderItem(1)->text(), QStringLiteral("1:"));
+    EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("200"));
+    EXPECT_EQ(grid->verticalHeaderItem(3)->text(), QStringLiteral("CH1"));
+    EXPECT_EQ(grid->item(3, 0)->text(), QStringLiteral("****"));
+
+    // The machine stops: the configuration and the offset open.
+    Pls().Write(PlsParameter::Rpm, 0);
+    ASSERT_TRUE(RunUntil([&] { return window.fraTmg(0)->isEnabled(); }));
+    EXPECT_TRUE(window.txtPLS_CFG(0)->isEnabled());
+    EXPECT_TRUE(window.cmdSetOffset()->isEnabled());
+    EXPECT_EQ(window.txtTmg(0)->Text(), QStringLiteral("0"));
+    EXPECT_FALSE(window.cmdResetPLSConfig()->isEnabled());
+
+    // A changed PLS program number: the reset opens, editing and the offset lock.
+    window.Model().SetCfgText(1, QStringLiteral("3"));
+    window.Model().txtPLS_CFG_Validate(1);
+    ASSERT_TRUE(RunUntil([&] { return window.cmdResetPLSConfig()->isEnabled(); }));
+    EXPECT_FALSE(window.fraTmg(4)->isEnabled());
+    EXPECT_FALSE(window.fgPLSChannels()->isEnabled());
+    EXPECT_FALSE(window.cmdSetOffset()->isEnabled());
+
+    // The link fails: one off-line state, the board list usable again.
+    board.silent = true;
+    boxes.Answer(BoxAnswer::Cancel);
+    ASSERT_TRUE(RunUntil([&] { return window.Panel(0)->text() == QStringLiteral("RPM: -"); }));
+    EXPECT_TRUE(window.cboTargetBoard()->isEnabled());
+    EXPECT_FALSE(window.fgPLSChannels()->isEnabled());
+    EXPECT_EQ(window.txtTmg(2)->Text(), QStringLiteral("-"));
+}
+
+TEST_F(TimingWindow, ACommandDoesNothingWhileTheFocusedBoxRefusesItsText)
+{
+    ShowShell();
+    frmTiming& window = OpenOnlineStopped(8);
+    NumericSetupField* channel = window.txtTmg(1);
+    const QString refusal = QStringLiteral("Only a Number Between 0 and 7 can be Entered");
+
+    // The button takes the focus with the mouse: the box refuses, the click is lost.
+    TypeInto(channel, QStringLiteral("12"));
+    boxes.Answer(BoxAnswer::Ok);
+    QTest::mouseClick(window.cmdClearChan(), Qt::LeftButton);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Resolver Offset"));
+    EXPECT_EQ(boxes.Last().text, refusal);
+    EXPECT_EQ(channel->Text(), QStringLiteral("0"));
+    EXPECT_TRUE(channel->TextBox()->hasFocus());
+
+    // Clicked without taking the focus (its access key): one box again, nothing more.
+    boxes.Clear();
+    QTest::keyClicks(channel->TextBox(), QStringLiteral("12"));
+    boxes.Answer(BoxAnswer::Ok);
+    window.cmdClearChan()->click();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, refusal);
+
+    // A good channel: the command asks its question.
+    boxes.Clear();
+    TypeInto(channel, QStringLiteral("5"));
+    boxes.Answer(BoxAnswer::No);
+    QTest::mouseClick(window.cmdClearChan(), Qt::LeftButton);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Clear Channel"));
+    EXPECT_EQ(boxes.Last().text,
+              QStringLiteral("You are about to Clear Channel CH05.\r\n\r\nDo you wish to continue?"));
+}
+
+TEST_F(TimingWindow, KeysAndArrowsOfTheBoxesReachTheLogic)
+{
+    ShowShell();
+    Pls().AddWindow(3, 30, 60);
+    frmTiming& window = OpenOnlineStopped(16);
+    NumericSetupField* channel = window.txtTmg(1);
+    NumericSetupField* on = window.txtTmg(2);
+
+    // The up-down steps in octal channel numbers and gives the focus away.
+    TypeInto(channel, QStringLiteral("7"));
+    QTest::mouseClick(channel->UpButton(), Qt::LeftButton);
+    EXPECT_EQ(channel->Text(), QStringLiteral("10"));
+    EXPECT_TRUE(window.cmdDefault()->hasFocus());
+    channel->TextBox()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(channel->TextBox(), Qt::Key_Down);
+    EXPECT_EQ(channel->Text(), QStringLiteral("7"));
+
+    // Channel 3 chosen: its window in the boxes. Esc puts a typed value back, the second leaves.
+    TypeInto(channel, QStringLiteral("3"));
+    QTest::keyClick(channel->TextBox(), Qt::Key_Return);
+    EXPECT_EQ(on->Text(), QStringLiteral("30"));
+    EXPECT_EQ(window.txtTmg(3)->Text(), QStringLiteral("60"));
+    EXPECT_FALSE(channel->TextBox()->hasFocus());
+    TypeInto(on, QStringLiteral("123"));
+    QTest::keyClick(on->TextBox(), Qt::Key_Escape);
+    EXPECT_EQ(on->Text(), QStringLiteral("30"));
+    EXPECT_TRUE(on->TextBox()->hasFocus());
+    QTest::keyClick(on->TextBox(), Qt::Key_Escape);
+    EXPECT_TRUE(window.cmdDefault()->hasFocus());
+
+    // Enter in a box moves on as Tab does, checking the box.
+    boxes.Answer(BoxAnswer::Ok);
+    TypeInto(on, QStringLiteral("400"));
+    QTest::keyClick(on->TextBox(), Qt::Key_Return);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("Only a Number Between 0 and 359 can be Entered"));
+    EXPECT_EQ(on->Text(), QStringLiteral("30"));
+    EXPECT_TRUE(on->TextBox()->hasFocus());
+    TypeInto(on, QStringLiteral("40"));
+    QTest::keyClick(on->TextBox(), Qt::Key_Return);
+    EXPECT_TRUE(window.txtTmg(3)->TextBox()->hasFocus());
+
+    // A digit typed in the grid starts a new ON position in box 2.
+    window.fgPLSChannels()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(window.fgPLSChannels(), Qt::Key_7);
+    EXPECT_EQ(on->Text(), QStringLiteral("7"));
+    EXPECT_TRUE(on->TextBox()->hasFocus());
+    EXPECT_EQ(on->TextBox()->cursorPosition(), 1);
+    EXPECT_FALSE(on->TextBox()->hasSelectedText());
+}
+
+TEST_F(TimingWindow, ARowOfTheGridChoosesItsWindowAndItsCellsCopy)
+{
+    ShowShell();
+    Pls().AddWindow(0, 10, 50);
+    Pls().AddWindow(0, 100, 200);
+    frmTiming& window = OpenOnlineStopped(8);
+    QTableWidget* grid = window.fgPLSChannels();
+
+    const QRect second = grid->visualRect(grid->model()->index(1, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(window.txtTmg(1)->Text(), QStringLiteral("0"));
+    EXPECT_EQ(window.txtTmg(5)->Text(), QStringLiteral("1"));
+    EXPECT_EQ(window.txtTmg(2)->Text(), QStringLiteral("100"));
+    EXPECT_EQ(window.txtTmg(3)->Text(), QStringLiteral("200"));
+    EXPECT_EQ(window.txtTmg(5)->Maximum(), 1);
+
+    // The empty row below the channel chooses its last window too.
+    const QRect empty = grid->visualRect(grid->model()->index(2, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, empty.center());
+    EXPECT_EQ(window.txtTmg(5)->Text(), QStringLiteral("1"));
+
+    window.Grid().SetCurrent(1, 1);
+    window.Grid().SetSelectionEnd(2, 2);
+    window.PLSChannelsCopyClip();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("10\t50\r100\t200"));
+}
+
+TEST_F(TimingWindow, ItsRoutesReachTheWindowOnlyOnceItIsOpen)
+{
+    // Not open yet: nothing to refresh or dock.
+    EXPECT_FALSE(wiring.TimingVisible());
+    wiring.DisplayPLSChannels();
+    wiring.TimingResize();
+
+    frmTiming& window = OpenOffline();
+    // The shell refreshes the window after a transfer: the grid lists the program.
+    context.gPLS.NumChannels = 8;
+    context.gPLS.Channel[0] = PLSRecord::SetpointList{PLSRecord::Setpoint{50, 10}};
+    context.gPLS.Channel[1] = PLSRecord::EmptyChannel();
+    wiring.DisplayPLSChannels();
+    QTableWidget* grid = window.fgPLSChannels();
+    EXPECT_EQ(grid->verticalHeaderItem(0)->text(), QStringLiteral("CH0"));
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("10"));
+    EXPECT_EQ(grid->verticalHeaderItem(2)->text(), QStringLiteral("CH1"));
+    EXPECT_EQ(window.txtTmg(2)->Text(), QStringLiteral("10"));
+}
+
+}  // namespace
