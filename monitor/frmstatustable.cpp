@@ -49,7 +49,7 @@ const QString kProgramCaption = QStringLiteral("Program:");
 }  // namespace
 
 frmStatusTable::frmStatusTable(AppContext& context, QWidget* parent)
-    : QWidget(parent),
+    : DockedChild(parent),
       ctx_(context),
       editor_(grid_, flags_, context.statusTable, context.gRSComm, context.boxes, *this),
       refresh_(grid_, flags_, context.gRSComm, image_)
@@ -70,15 +70,7 @@ frmStatusTable::frmStatusTable(AppContext& context, QWidget* parent)
     QMdiArea* mdi = ctx_.mainWindow ? ctx_.mainWindow->MdiArea() : nullptr;
     if (mdi) {
         // Closing it only hides it: the window object lives for the run.
-        sub_ = new QMdiSubWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                              | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        sub_->setWidget(this);
-        sub_->setWindowTitle(kCaption);
-        sub_->setAttribute(Qt::WA_DeleteOnClose, false);
-        mdi->addSubWindow(sub_);
-        sub_->resize(Twips::ToPixelsX(kDesignWidth), Twips::ToPixelsY(kDesignHeight));
-        sub_->hide();
-        connect(mdi, &QMdiArea::subWindowActivated, this, &frmStatusTable::SubWindowActivated);
+        Dock(mdi, kCaption, QSize(Twips::ToPixelsX(kDesignWidth), Twips::ToPixelsY(kDesignHeight)));
     } else {
         resize(Twips::ToPixelsX(kDesignWidth), Twips::ToPixelsY(kDesignHeight));
     }
@@ -253,33 +245,6 @@ void frmStatusTable::Form_Unload()
     loop_.Stop();
     if (ctx_.mainWindow)
         ctx_.mainWindow->ShowStatusTableItems(false);
-}
-
-void frmStatusTable::SubWindowActivated(QMdiSubWindow* window)
-{
-    if (!loaded_ || !window)
-        return;  // none active: the program as a whole lost the focus
-    if (window == sub_) {
-        if (!activated_)
-            Form_Activate();
-    } else if (activated_) {
-        Form_Deactivate();
-    }
-}
-
-void frmStatusTable::closeEvent(QCloseEvent* event)
-{
-    if (loaded_)
-        Form_Unload();
-    event->accept();
-}
-
-void frmStatusTable::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    // Docked: a change of size puts it back beside the browser.
-    if (loaded_)
-        Form_Resize();
 }
 
 // ---- Layout --------------------------------------------------------------------------------

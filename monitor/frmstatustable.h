@@ -7,6 +7,7 @@
 #include "monitor/statustableflags.h"
 #include "monitor/statustablelayout.h"
 #include "monitor/varnames.h"
+#include "platform/dockedchild.h"
 #include "platform/gridmodel.h"
 #include "platform/pollingloop.h"
 
@@ -29,7 +30,7 @@ class frmWaitDisplay;
 // binary, refreshed from the board while the link is on-line and from the program's data image
 // while it is off-line. A child of the main window's MDI area, docked right of the program browser;
 // the window object lives for the whole run and is loaded again each time it is opened.
-class frmStatusTable : public QWidget, private StatusEditHost {
+class frmStatusTable : public DockedChild, private StatusEditHost {
     Q_OBJECT
 
 public:
@@ -38,19 +39,17 @@ public:
 
     // Opens the window (loading it when it is not loaded), activates it and gives its grid the focus.
     void ShowStatusTable();
-    bool Loaded() const { return loaded_; }
     // Shown in the main window (or on its own where there is none).
     bool IsShown() const;
-    QMdiSubWindow* SubWindow() const { return sub_; }
 
     // The project file of the program the table is bound to.
     QString gKpfFile;
 
     void Form_Load();
-    void Form_Activate();
-    void Form_Deactivate();
-    void Form_Unload();
-    void Form_Resize();
+    void Form_Activate() override;
+    void Form_Deactivate() override;
+    void Form_Unload() override;
+    void Form_Resize() override;
     void LayoutTable();
 
     void SelectStatusTableProgram();
@@ -108,14 +107,9 @@ public:
 
     static inline const QString kCaption = QStringLiteral("Status Table:");
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void BuildControls();
     void Place(QWidget* control, int left, int top, int width, int height);
-    void SubWindowActivated(QMdiSubWindow* window);
     int WindowHeightTwips() const;
     StatusTableLayout::NameColumn ShownNames() const;
     StatusTableLayout::NameColumn CheckedNames() const;
@@ -149,9 +143,6 @@ private:
     VarNames names_;  // the program's names, kept for the run as the window is
     PollingLoop loop_;
     GridAdapter* adapter_ = nullptr;
-    QPointer<QMdiSubWindow> sub_;
-    bool loaded_ = false;
-    bool activated_ = false;
     bool resizing_ = false;
 
     int mBaseColWidth = 0;  // kept for the run

@@ -65,7 +65,7 @@ bool LeavesForGood(Qt::FocusReason reason)
 }  // namespace
 
 frmTrending::frmTrending(AppContext& context, QWidget* parent)
-    : QWidget(parent), ctx_(context), samples_(grid_, context.clock), sampler_(context.gRSComm, context.poll)
+    : DockedChild(parent), ctx_(context), samples_(grid_, context.clock), sampler_(context.gRSComm, context.poll)
 {
     setObjectName(QStringLiteral("frmTrending"));
     setWindowTitle(kCaption);
@@ -260,7 +260,7 @@ void frmTrending::ShowTrending()
     QMdiArea* area = sub_->mdiArea();
     area->setActiveSubWindow(sub_);
     // The area may still count the window as its active one from before it was closed.
-    if (area->currentSubWindow() == sub_ && !active_)
+    if (area->currentSubWindow() == sub_ && !activated_)
         SubWindowActivated(sub_);
 }
 
@@ -268,11 +268,11 @@ void frmTrending::SubWindowActivated(QMdiSubWindow* window)
 {
     if (!loaded_)
         return;
-    if (window == sub_ && !active_) {
-        active_ = true;
+    if (window == sub_ && !activated_) {
+        activated_ = true;
         Form_Activate();
-    } else if (window != sub_ && active_) {
-        active_ = false;
+    } else if (window != sub_ && activated_) {
+        activated_ = false;
         Form_Deactivate();
     }
 }
@@ -349,14 +349,7 @@ void frmTrending::Form_Unload()
     loop_.Stop();
     tmrTrending_.stop();
     loaded_ = false;
-    active_ = false;
-}
-
-void frmTrending::closeEvent(QCloseEvent* event)
-{
-    if (loaded_)
-        Form_Unload();
-    event->accept();
+    activated_ = false;
 }
 
 void frmTrending::Form_Resize()
@@ -382,13 +375,6 @@ void frmTrending::Form_Resize()
         picGraph_->resize(Twips::ToPixelsX(width), picGraph_->height());
     mResized = true;
     resizing_ = false;
-}
-
-void frmTrending::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (loaded_)
-        Form_Resize();
 }
 
 void frmTrending::mousePressEvent(QMouseEvent* event)

@@ -4,6 +4,7 @@
 #include "monitor/modgraph.h"
 #include "monitor/trendsampler.h"
 #include "monitor/trendsamples.h"
+#include "platform/dockedchild.h"
 #include "platform/gridmodel.h"
 #include "platform/pollingloop.h"
 
@@ -34,7 +35,7 @@ class ScreenSurface;
 // of the main window's MDI area, docked right of the program browser. The window object lives for
 // the whole run and is loaded again each time it is opened; what it keeps between loads (counter,
 // address read, file name, last value) stays.
-class frmTrending : public QWidget {
+class frmTrending : public DockedChild {
     Q_OBJECT
 
 public:
@@ -43,16 +44,14 @@ public:
 
     // Opens the window (loading it when it is not loaded) and activates it.
     void ShowTrending();
-    bool Loaded() const { return loaded_; }
     // Shown in the main window (or on its own where there is none).
     bool IsShown() const;
-    QMdiSubWindow* SubWindow() const { return sub_; }
 
     void Form_Load();
-    void Form_Activate();
-    void Form_Deactivate();
-    void Form_Unload();
-    void Form_Resize();
+    void Form_Activate() override;
+    void Form_Deactivate() override;
+    void Form_Unload() override;
+    void Form_Resize() override;
 
     void OpenTrendData();
     void SaveTendData();
@@ -121,12 +120,11 @@ public:
     static constexpr int kMaxSamples = 255;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Unlike the base's, any other window (or none) counts as leaving it.
     void SubWindowActivated(QMdiSubWindow* window);
     void BuildControls();
     void WireControls();
@@ -154,9 +152,6 @@ private:
     PollingLoop loop_;
     QTimer tmrTrending_;
     GridAdapter* adapter_ = nullptr;
-    QPointer<QMdiSubWindow> sub_;
-    bool loaded_ = false;
-    bool active_ = false;  // the active child of the MDI area
     bool resizing_ = false;
     bool entering_ = false;
 

@@ -91,7 +91,7 @@ void ApplyOption(QAbstractButton* button, const TimingControls::Option& option)
 
 }  // namespace
 
-frmTiming::frmTiming(AppContext& context, QWidget* parent) : QWidget(parent), ctx_(context), model_(context)
+frmTiming::frmTiming(AppContext& context, QWidget* parent) : DockedChild(parent), ctx_(context), model_(context)
 {
     setObjectName(TimingLayout::ObjectName());
     setWindowTitle(TimingLayout::Caption());
@@ -113,16 +113,8 @@ frmTiming::frmTiming(AppContext& context, QWidget* parent) : QWidget(parent), ct
     QMdiArea* mdi = ctx_.mainWindow ? ctx_.mainWindow->MdiArea() : nullptr;
     if (mdi) {
         // Closing it only hides it: the window object lives for the run.
-        sub_ = new QMdiSubWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                              | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-        sub_->setWidget(this);
-        sub_->setWindowTitle(TimingLayout::Caption());
-        sub_->setAttribute(Qt::WA_DeleteOnClose, false);
-        mdi->addSubWindow(sub_);
-        sub_->resize(Twips::ToPixelsX(kDesignWidth), Twips::ToPixelsY(kDesignHeight));
-        sub_->hide();
+        Dock(mdi, TimingLayout::Caption(), QSize(Twips::ToPixelsX(kDesignWidth), Twips::ToPixelsY(kDesignHeight)));
         mdi_ = mdi;
-        connect(mdi, &QMdiArea::subWindowActivated, this, &frmTiming::SubWindowActivated);
     } else {
         resize(Twips::ToPixelsX(kDesignWidth), Twips::ToPixelsY(kDesignHeight));
     }
@@ -497,33 +489,6 @@ void frmTiming::Form_Unload()
     loaded_ = false;
     activated_ = false;
     lastRefusal_ = nullptr;
-}
-
-void frmTiming::SubWindowActivated(QMdiSubWindow* window)
-{
-    if (!loaded_ || !window)
-        return;  // none active: the program as a whole lost the focus
-    if (window == sub_) {
-        if (!activated_)
-            Form_Activate();
-    } else if (activated_) {
-        Form_Deactivate();
-    }
-}
-
-void frmTiming::closeEvent(QCloseEvent* event)
-{
-    if (loaded_)
-        Form_Unload();
-    event->accept();
-}
-
-void frmTiming::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    // Docked: a change of size puts it back beside the browser.
-    if (loaded_)
-        Form_Resize();
 }
 
 void frmTiming::keyPressEvent(QKeyEvent* event)

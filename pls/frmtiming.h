@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dockedchild.h"
 #include "platform/gridmodel.h"
 #include "platform/pollingloop.h"
 #include "pls/timinglayout.h"
@@ -29,7 +30,7 @@ class QTableWidget;
 // logic, shows what the logic keeps after every call, and drives the monitor's steps while it is
 // the active child. A child of the main window's MDI area, docked right of the program browser;
 // the window object lives for the whole run and is loaded again each time it is opened.
-class frmTiming : public QWidget {
+class frmTiming : public DockedChild {
     Q_OBJECT
 
 public:
@@ -38,16 +39,14 @@ public:
 
     // Opens the window (loading it when it is not loaded) and activates it.
     void ShowTiming();
-    bool Loaded() const { return loaded_; }
     // Shown in the main window (or on its own where there is none).
     bool IsShown() const;
-    QMdiSubWindow* SubWindow() const { return sub_; }
 
     void Form_Load();
-    void Form_Activate();
-    void Form_Deactivate();
-    void Form_Unload();
-    void Form_Resize();
+    void Form_Activate() override;
+    void Form_Deactivate() override;
+    void Form_Unload() override;
+    void Form_Resize() override;
     // Refills the grid from the PLS program (after a transfer of the shell).
     void DisplayPLSChannels();
     // The grid's selected cells onto the clipboard.
@@ -84,8 +83,6 @@ public:
     QLabel* Panel(int k) const { return panels_.at(static_cast<std::size_t>(k)); }
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -101,7 +98,6 @@ private:
     void PlaceField(NumericSetupField* field, const QRect& box, const QRect& upDown);
     void LayoutHeights(int frame2Height, int gridHeight);
     void ShowGridSelection(bool focused);
-    void SubWindowActivated(QMdiSubWindow* window);
 
     // Shows what the logic keeps, then gives the focus where the logic last sent it.
     void Apply();
@@ -124,10 +120,7 @@ private:
     GridModel grid_;
     GridAdapter* adapter_ = nullptr;
     PollingLoop loop_;
-    QPointer<QMdiSubWindow> sub_;
     QPointer<QMdiArea> mdi_;
-    bool loaded_ = false;
-    bool activated_ = false;
     bool applying_ = false;
     bool resizing_ = false;
     int appliedRow_ = -1;
