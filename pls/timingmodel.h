@@ -171,6 +171,11 @@ private:
     bool BoxShown(int frame) const;
     void ShowState() const;
     static int BoxNumber(const QString& text);
+    // An entry box's keys: Enter moves the focus on to next; Esc puts back the value the box had on
+    // entry, and a second Esc in a row leaves the box. True: the key was used.
+    bool BoxKeyPress(TimingControls::Box& box, qint16 original, Focus next, int key);
+    // The box's number moved by steps, kept within its limits.
+    static void StepBox(TimingControls::Box& box, int steps);
 
     AppContext& ctx_;
     TimingControls c_;

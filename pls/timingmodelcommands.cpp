@@ -64,13 +64,19 @@ bool TimingModel::txtTmg_KeyPress(int i, int key)
 {
     if (i < 0 || i >= TimingLayout::kTmgBoxes)
         return false;
+    return BoxKeyPress(c_.txtTmg[static_cast<std::size_t>(i)], mOrigTmg[static_cast<std::size_t>(i)],
+                       {i == 0 ? Focus::Kind::SetOffset : Focus::Kind::Next}, key);
+}
+
+bool TimingModel::BoxKeyPress(TimingControls::Box& box, qint16 original, Focus next, int key)
+{
     if (key == kKeyEnter) {
         mEscToggle = false;
-        FocusTo({i == 0 ? Focus::Kind::SetOffset : Focus::Kind::Next});
+        FocusTo(next);
         return true;
     }
     if (key == kKeyEsc) {
-        c_.txtTmg[static_cast<std::size_t>(i)].text = TimingNumber::Text(mOrigTmg[static_cast<std::size_t>(i)]);
+        box.text = TimingNumber::Text(original);
         if (mEscToggle) {
             mEscToggle = false;
             FocusTo({Focus::Kind::Default});
@@ -97,10 +103,14 @@ void TimingModel::StepTmgBox(int i, int steps)
 {
     if (i < 0 || i >= TimingLayout::kTmgBoxes)
         return;
-    auto& box = c_.txtTmg[static_cast<std::size_t>(i)];
+    StepBox(c_.txtTmg[static_cast<std::size_t>(i)], steps);
+    updTmg_Change(i);
+}
+
+void TimingModel::StepBox(TimingControls::Box& box, int steps)
+{
     const int value = std::clamp(BoxNumber(box.text) + steps, box.minimum, std::max(box.minimum, box.maximum));
     box.text = TimingNumber::Text(value);
-    updTmg_Change(i);
 }
 
 void TimingModel::updTmg_Change(int i)

@@ -68,23 +68,8 @@ bool TimingModel::txtPLS_CFG_KeyPress(int i, int key)
 {
     if (i < 0 || i >= TimingLayout::kCfgBoxes)
         return false;
-    if (key == kKeyEnter) {
-        mEscToggle = false;
-        FocusTo({Focus::Kind::Next});
-        return true;
-    }
-    if (key == kKeyEsc) {
-        c_.txtPLS_CFG[static_cast<std::size_t>(i)].text = TimingNumber::Text(mOrigCfg[static_cast<std::size_t>(i)]);
-        if (mEscToggle) {
-            mEscToggle = false;
-            FocusTo({Focus::Kind::Default});
-        } else {
-            mEscToggle = true;
-        }
-        return true;
-    }
-    mEscToggle = false;
-    return false;
+    return BoxKeyPress(c_.txtPLS_CFG[static_cast<std::size_t>(i)], mOrigCfg[static_cast<std::size_t>(i)],
+                       {Focus::Kind::Next}, key);
 }
 
 bool TimingModel::txtPLS_CFG_Validate(int i)
@@ -101,9 +86,7 @@ void TimingModel::StepCfgBox(int i, int steps)
 {
     if (i < 0 || i >= TimingLayout::kCfgBoxes)
         return;
-    auto& box = c_.txtPLS_CFG[static_cast<std::size_t>(i)];
-    const int value = std::clamp(BoxNumber(box.text) + steps, box.minimum, std::max(box.minimum, box.maximum));
-    box.text = TimingNumber::Text(value);
+    StepBox(c_.txtPLS_CFG[static_cast<std::size_t>(i)], steps);
     updPLS_CFG_Change(i);
 }
 
