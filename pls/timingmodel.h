@@ -164,6 +164,10 @@ private:
     void ShowChannel(int ch, int n);
     bool CommandUsable(bool button, int frame) const;
     QString ChannelNumberText() const;
+    // The warning that the board took no setpoint on the channel in the boxes.
+    void SetpointFailed(const QString& title);
+    // Reads the channel's setpoints back from the board with the recall label shown meanwhile.
+    void RecallShowingLabel(int ch);
     // Grid.
     void SelectGridSetpoint();
     void GridMoveTo(int row, int col);

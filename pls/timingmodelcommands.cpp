@@ -207,6 +207,19 @@ QString TimingModel::ChannelNumberText() const
     return TimingNumber::Text(BoxNumber(c_.txtTmg[kChannelBox].text));
 }
 
+void TimingModel::SetpointFailed(const QString& title)
+{
+    ctx_.boxes.Show(title, kSetpointFailed + ChannelNumberText() + QLatin1Char('.'), BoxIcon::Warning, BoxButtons::Ok);
+}
+
+void TimingModel::RecallShowingLabel(int ch)
+{
+    c_.lblSetpointRecallVisible = true;
+    ShowState();
+    PLSRecall::RecallPLSChannel(ctx_.gRSComm, ctx_.boxes, ctx_.gPLS, ch, recallLabel_);
+    c_.lblSetpointRecallVisible = false;
+}
+
 bool TimingModel::CommandUsable(bool button, int frame) const
 {
     if (commandDepth_ > 0 || !button)
@@ -270,10 +283,7 @@ void TimingModel::cmdRecallChan_Click()
         return;
     const CommandScope scope(*this);
     LockEditingControls();
-    c_.lblSetpointRecallVisible = true;
-    ShowState();
-    PLSRecall::RecallPLSChannel(ctx_.gRSComm, ctx_.boxes, ctx_.gPLS, *ch, recallLabel_);
-    c_.lblSetpointRecallVisible = false;
+    RecallShowingLabel(*ch);
     DisplayPLSChannels();
     UnlockEditingControls();
     ShowChannel(*ch, 0);
@@ -372,19 +382,14 @@ void TimingModel::cmdAdjustSetpoint_Click()
                 if (link.CommError)
                     return;
                 if (!programmed) {
-                    ctx_.boxes.Show(QStringLiteral("Setpoint Adjust"), kSetpointFailed + ChannelNumberText() + QLatin1Char('.'),
-                                    BoxIcon::Warning, BoxButtons::Ok);
+                    SetpointFailed(QStringLiteral("Setpoint Adjust"));
                     break;
                 }
             }
         } else {
-            ctx_.boxes.Show(QStringLiteral("Setpoint Adjust"), kSetpointFailed + ChannelNumberText() + QLatin1Char('.'),
-                            BoxIcon::Warning, BoxButtons::Ok);
+            SetpointFailed(QStringLiteral("Setpoint Adjust"));
         }
-        c_.lblSetpointRecallVisible = true;
-        ShowState();
-        PLSRecall::RecallPLSChannel(link, ctx_.boxes, ctx_.gPLS, *ch, recallLabel_);
-        c_.lblSetpointRecallVisible = false;
+        RecallShowingLabel(*ch);
     }
     DisplayPLSChannels();
     UnlockEditingControls();
@@ -421,8 +426,7 @@ void TimingModel::cmdAddSetpoint_Click()
         if (link.CommError)
             return;
         if (!programmed) {
-            ctx_.boxes.Show(QStringLiteral("Add Setpoint"), kSetpointFailed + ChannelNumberText() + QLatin1Char('.'),
-                            BoxIcon::Warning, BoxButtons::Ok);
+            SetpointFailed(QStringLiteral("Add Setpoint"));
         } else {
             LockEditingControls();
             PLSRecall::RecallPLSChannel(link, ctx_.boxes, ctx_.gPLS, *ch, nullptr);
@@ -451,10 +455,7 @@ void TimingModel::cmdPulseTrain_Click()
         if (link.CommError)
             return;
         if (programmed) {
-            c_.lblSetpointRecallVisible = true;
-            ShowState();
-            PLSRecall::RecallPLSChannel(link, ctx_.boxes, ctx_.gPLS, *ch, recallLabel_);
-            c_.lblSetpointRecallVisible = false;
+            RecallShowingLabel(*ch);
         } else {
             ctx_.boxes.Show(QStringLiteral("Pulse Train"),
                             QStringLiteral("Unable to Successfully Program Pulse Train for Channel CH") + ChannelNumberText()
