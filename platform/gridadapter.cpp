@@ -431,14 +431,19 @@ bool GridAdapter::CellMouse(QMouseEvent* mouse)
             model_.SetSelectionEnd(row, col);
         return true;
     case QEvent::MouseButtonRelease:
-        drag_ = Drag::None;
-        if (MouseUp)
-            MouseUp(mouse->button());
-        if (mouse->button() == Qt::LeftButton && Click)
-            Click();
+        MouseReleased(mouse->button());
         return true;
     default: return true;
     }
+}
+
+void GridAdapter::MouseReleased(Qt::MouseButton button)
+{
+    drag_ = Drag::None;
+    if (MouseUp)
+        MouseUp(button);
+    if (button == Qt::LeftButton && Click)
+        Click();
 }
 
 bool GridAdapter::RowHeaderMouse(QMouseEvent* mouse)
@@ -462,11 +467,7 @@ bool GridAdapter::RowHeaderMouse(QMouseEvent* mouse)
             model_.SetSelectionEnd(row, last);
         return true;
     case QEvent::MouseButtonRelease:
-        drag_ = Drag::None;
-        if (MouseUp)
-            MouseUp(mouse->button());
-        if (mouse->button() == Qt::LeftButton && Click)
-            Click();
+        MouseReleased(mouse->button());
         return true;
     default: return true;
     }
@@ -493,11 +494,7 @@ bool GridAdapter::ColumnHeaderMouse(QMouseEvent* mouse)
             model_.SetSelectionEnd(last, col);
         return true;
     case QEvent::MouseButtonRelease:
-        drag_ = Drag::None;
-        if (MouseUp)
-            MouseUp(mouse->button());
-        if (mouse->button() == Qt::LeftButton && Click)
-            Click();
+        MouseReleased(mouse->button());
         return true;
     default: return true;
     }

@@ -63,6 +63,8 @@ private:
     bool CellMouse(QMouseEvent* mouse);
     bool RowHeaderMouse(QMouseEvent* mouse);
     bool ColumnHeaderMouse(QMouseEvent* mouse);
+    // The end of a click or drag anywhere on the grid: the drag stops, then MouseUp and Click.
+    void MouseReleased(Qt::MouseButton button);
     void MakeVisible(int row, int col);
 
     GridModel& model_;
