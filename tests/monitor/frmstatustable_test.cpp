@@ -6,6 +6,7 @@
 #include "monitor/frmstatustable.h"
 #include "platform/twips.h"
 #include "shell/routes.h"
+#include "tests/support/browserroutes.h"
 #include "tests/support/pdffile.h"
 #include "tests/support/pollfixture.h"
 #include "tests/support/shellfixture.h"
@@ -31,18 +32,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The program's routes, beside a program browser whose right edge and selection the test sets.
-class BrowserRoutes : public Routes {
-public:
-    using Routes::Routes;
-    int BrowserRightEdge() const override { return edge; }
-    QString BrowserFolder() const override { return folder; }
-    QString BrowserSelectedFileName() const override { return file; }
-    int edge = 0;
-    QString folder;
-    QString file;
-};
 
 template <typename Done>
 void RunUntil(Done done, int ms = 10000)

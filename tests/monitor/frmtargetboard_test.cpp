@@ -10,6 +10,7 @@
 #include "tests/support/countingpoll.h"
 #include "tests/support/scriptedboxes.h"
 #include "tests/support/simboard.h"
+#include "tests/support/simcontextfixture.h"
 #include "tests/support/tempinstall.h"
 #include "tools/boardsim/boardsim.h"
 
@@ -40,14 +41,8 @@ bool Pump(const std::function<bool()>& done)
     return done();
 }
 
-class TargetBoardWindowTest : public ::testing::Test {
+class TargetBoardWindowTest : public SimContextTest {
 protected:
-    void SetUp() override
-    {
-        std::string error;
-        ASSERT_TRUE(SimBoard::StartLinked(sim, install, 1, 19200, &error)) << error;
-    }
-
     void TearDown() override
     {
         if (window.isVisible())
@@ -86,12 +81,6 @@ protected:
         QTest::keyClicks(Box(field), text);
     }
 
-    boardsim::BoardSim sim;
-    TempInstall install;
-    SteadyClock clock;
-    ScriptedBoxes boxes;
-    QtSerialPort port{install.Folder()};
-    AppContext context{install.Folder(), clock, boxes, port, SimBoard::Timeouts()};
     frmTargetBoard window{context};
 
 private:

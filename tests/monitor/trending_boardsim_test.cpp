@@ -14,6 +14,7 @@
 #include "tests/support/scriptedboxes.h"
 #include "tests/support/scriptedservices.h"
 #include "tests/support/simboard.h"
+#include "tests/support/simcontextfixture.h"
 #include "tests/support/tempinstall.h"
 #include "tools/boardsim/boardsim.h"
 
@@ -43,12 +44,13 @@ bool Pump(const std::function<bool()>& done)
     return done();
 }
 
-class TrendingSimTest : public ::testing::Test {
+class TrendingSimTest : public SimContextTest {
 protected:
     void SetUp() override
     {
-        std::string error;
-        ASSERT_TRUE(SimBoard::StartLinked(sim, install, 1, 19200, &error)) << error;
+        SimContextTest::SetUp();
+        if (HasFatalFailure())
+            return;
         services.Wire(context);
         routes.RegisterJobs();
         main.resize(1100, 750);
@@ -97,12 +99,6 @@ protected:
         return other;
     }
 
-    boardsim::BoardSim sim;
-    TempInstall install;
-    SteadyClock clock;
-    ScriptedBoxes boxes;
-    QtSerialPort port{install.Folder()};
-    AppContext context{install.Folder(), clock, boxes, port, SimBoard::Timeouts()};
     ScriptedServices services;
     Routes routes{context};
     frmMDIMain main{context, routes};

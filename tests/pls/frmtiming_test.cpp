@@ -4,6 +4,7 @@
 #include "platform/twips.h"
 #include "pls/frmtiming.h"
 #include "shell/routes.h"
+#include "tests/support/browserroutes.h"
 #include "tests/support/linkfixture.h"
 #include "tests/support/shellfixture.h"
 
@@ -34,18 +35,6 @@ void PrintTo(const QString& text, std::ostream* os)
 namespace {
 
 using boardsim::PlsParameter;
-
-// The program's routes, beside a program browser whose right edge and selection the test sets.
-class BrowserRoutes : public Routes {
-public:
-    using Routes::Routes;
-    int BrowserRightEdge() const override { return edge; }
-    QString BrowserFolder() const override { return folder; }
-    QString BrowserSelectedFileName() const override { return file; }
-    int edge = 0;
-    QString folder;
-    QString file;
-};
 
 template <typename Done>
 bool RunUntil(Done done, int ms = 20000)

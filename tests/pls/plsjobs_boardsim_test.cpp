@@ -2,6 +2,7 @@
 #include "pls/plsfilereader.h"
 #include "pls/plsrecall.h"
 #include "tests/pls/plsjobsetup.h"
+#include "tests/support/channelcommands.h"
 #include "tests/support/plssimfixture.h"
 
 #include "tools/boardsim/plsboard.h"
@@ -18,8 +19,6 @@ using boardsim::PlsWindow;
 using Setpoint = PLSRecord::Setpoint;
 using List = PLSRecord::SetpointList;
 
-constexpr std::uint8_t kAttention = 0xFF;
-constexpr std::uint8_t kSetpointCommand = 27;
 constexpr std::uint8_t kRecallCommand = 9;
 constexpr int kFirstConfigBlock = 59;
 
@@ -60,27 +59,6 @@ Program MakeProgram(bool wide, bool crossing = false)
     if (wide)
         return {'E', PlsFamily::k4096, "16036030100200300400500600702550000000000000000%\r\n", chl};
     return {'>', PlsFamily::k512, "16360301210000502005030001002500%\r\n", chl};
-}
-
-struct ChannelCommand {
-    int channel;
-    int w;
-    int l;
-    int action;
-    bool operator==(const ChannelCommand&) const = default;
-};
-
-// The setpoint and clear commands the host sent to one channel, in order.
-std::vector<ChannelCommand> ChannelCommands(const std::vector<std::uint8_t>& bytes, int channel)
-{
-    std::vector<ChannelCommand> commands;
-    for (std::size_t i = 0; i + 7 < bytes.size(); ++i) {
-        if (bytes[i] != kAttention || bytes[i + 1] != kSetpointCommand || bytes[i + 2] != channel)
-            continue;
-        const std::uint8_t* a = &bytes[i + 2];
-        commands.push_back({a[0], a[1] + a[2] * 256, a[3] + a[4] * 256, a[5]});
-    }
-    return commands;
 }
 
 long Find(const std::vector<std::uint8_t>& bytes, const std::vector<std::uint8_t>& run)

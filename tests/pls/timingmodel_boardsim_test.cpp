@@ -1,6 +1,7 @@
 // The PLS timing window's logic through the real serial port against the simulated board on a pty,
 // with the board's byte log.
 #include "tests/pls/timingfixture.h"
+#include "tests/support/channelcommands.h"
 
 #include "tools/boardsim/boardsim.h"
 #include "tools/boardsim/plsboard.h"
@@ -14,35 +15,6 @@ using boardsim::PlsWindow;
 using Focus = TimingModel::Focus;
 using Setpoint = PLSRecord::Setpoint;
 using List = PLSRecord::SetpointList;
-
-constexpr std::uint8_t kAttention = 0xFF;
-constexpr std::uint8_t kSetpointCommand = 27;
-
-struct ChannelCommand {
-    int channel;
-    int on;
-    int off;
-    int action;
-    bool operator==(const ChannelCommand&) const = default;
-};
-
-void PrintTo(const ChannelCommand& c, std::ostream* os)
-{
-    *os << "{" << c.channel << ", " << c.on << ", " << c.off << ", " << c.action << "}";
-}
-
-// The setpoint and clear commands the host sent to one channel, in order.
-std::vector<ChannelCommand> ChannelCommands(const std::vector<std::uint8_t>& bytes, int channel)
-{
-    std::vector<ChannelCommand> commands;
-    for (std::size_t i = 0; i + 7 < bytes.size(); ++i) {
-        if (bytes[i] != kAttention || bytes[i + 1] != kSetpointCommand || bytes[i + 2] != channel)
-            continue;
-        const std::uint8_t* a = &bytes[i + 2];
-        commands.push_back({a[0], a[1] + a[2] * 256, a[3] + a[4] * 256, a[5]});
-    }
-    return commands;
-}
 
 // The mode byte of every transaction the host began.
 std::vector<int> Modes(const std::vector<std::uint8_t>& bytes)

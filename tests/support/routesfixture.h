@@ -11,6 +11,7 @@
 #include "tests/support/scriptedport.h"
 #include "tests/support/scriptedservices.h"
 #include "tests/support/simboard.h"
+#include "tests/support/simcontextfixture.h"
 #include "tests/support/tempinstall.h"
 #include "tools/boardsim/boardsim.h"
 
@@ -96,12 +97,13 @@ public:
 
 // The main window over those routes against the simulated board, linked as comm port 1 and reached
 // through the real serial port class, on the steady clock.
-class SimRoutesTest : public ::testing::Test {
+class SimRoutesTest : public SimContextTest {
 protected:
     void SetUp() override
     {
-        std::string error;
-        ASSERT_TRUE(SimBoard::StartLinked(sim, install, 1, 19200, &error)) << error;
+        SimContextTest::SetUp();
+        if (HasFatalFailure())
+            return;
         services.Wire(context);
         services.drives.Add(install.Root(), QStringLiteral("work"));
         routes.RegisterJobs();
@@ -115,12 +117,6 @@ protected:
         return main.MdiArea()->findChild<frmMain*>();
     }
 
-    boardsim::BoardSim sim;
-    TempInstall install;
-    SteadyClock clock;
-    ScriptedBoxes boxes;
-    QtSerialPort port{install.Folder()};
-    AppContext context{install.Folder(), clock, boxes, port, SimBoard::Timeouts()};
     ScriptedServices services;
     TimingStandInRoutes routes{context};
     frmMDIMain main{context, routes};
