@@ -164,6 +164,9 @@ private:
     void ShowChannel(int ch, int n);
     bool CommandUsable(bool button, int frame) const;
     QString ChannelNumberText() const;
+    // A channel command's click: the channel in the boxes when the button is usable, the focus
+    // could leave the box it was in and the channel box holds a valid channel number.
+    std::optional<int> ChannelCommandStarts(bool button, int frame);
     // The warning that the board took no setpoint on the channel in the boxes.
     void SetpointFailed(const QString& title);
     // Reads the channel's setpoints back from the board with the recall label shown meanwhile.

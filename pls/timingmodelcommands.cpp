@@ -227,6 +227,13 @@ bool TimingModel::CommandUsable(bool button, int frame) const
     return frame < 0 || c_.fraTmg[static_cast<std::size_t>(frame)].enabled;
 }
 
+std::optional<int> TimingModel::ChannelCommandStarts(bool button, int frame)
+{
+    if (!CommandUsable(button, frame) || !FocusTo({Focus::Kind::Button}))
+        return std::nullopt;
+    return BoxChannel();
+}
+
 bool TimingModel::SetpointOverlaps(int eOn, int eOff, int newOn, int newOff, int scaleFactor)
 {
     const auto inside = [&](int x) {
@@ -276,9 +283,7 @@ void TimingModel::cmdSetOffset_Click()
 
 void TimingModel::cmdRecallChan_Click()
 {
-    if (!CommandUsable(c_.cmdRecallChan, 4) || !FocusTo({Focus::Kind::Button}))
-        return;
-    const std::optional<int> ch = BoxChannel();
+    const std::optional<int> ch = ChannelCommandStarts(c_.cmdRecallChan, 4);
     if (!ch)
         return;
     const CommandScope scope(*this);
@@ -291,9 +296,7 @@ void TimingModel::cmdRecallChan_Click()
 
 void TimingModel::cmdClearChan_Click()
 {
-    if (!CommandUsable(c_.cmdClearChan, 4) || !FocusTo({Focus::Kind::Button}))
-        return;
-    const std::optional<int> ch = BoxChannel();
+    const std::optional<int> ch = ChannelCommandStarts(c_.cmdClearChan, 4);
     if (!ch)
         return;
     const CommandScope scope(*this);
@@ -341,9 +344,7 @@ void TimingModel::cmdClearAll_Click()
 
 void TimingModel::cmdAdjustSetpoint_Click()
 {
-    if (!CommandUsable(c_.cmdAdjustSetpoint, 8) || !FocusTo({Focus::Kind::Button}))
-        return;
-    const std::optional<int> ch = BoxChannel();
+    const std::optional<int> ch = ChannelCommandStarts(c_.cmdAdjustSetpoint, 8);
     if (!ch)
         return;
     const int n = BoxNumber(c_.txtTmg[kSetpointBox].text);
@@ -398,9 +399,7 @@ void TimingModel::cmdAdjustSetpoint_Click()
 
 void TimingModel::cmdAddSetpoint_Click()
 {
-    if (!CommandUsable(c_.cmdAddSetpoint, 8) || !FocusTo({Focus::Kind::Button}))
-        return;
-    const std::optional<int> ch = BoxChannel();
+    const std::optional<int> ch = ChannelCommandStarts(c_.cmdAddSetpoint, 8);
     if (!ch)
         return;
     const int on = BoxNumber(c_.txtTmg[2].text);
@@ -439,9 +438,7 @@ void TimingModel::cmdAddSetpoint_Click()
 
 void TimingModel::cmdPulseTrain_Click()
 {
-    if (!CommandUsable(c_.cmdPulseTrain, 8) || !FocusTo({Focus::Kind::Button}))
-        return;
-    const std::optional<int> ch = BoxChannel();
+    const std::optional<int> ch = ChannelCommandStarts(c_.cmdPulseTrain, 8);
     if (!ch)
         return;
     const int on = BoxNumber(c_.txtTmg[2].text);
