@@ -70,6 +70,9 @@ int main(int argc, char** argv)
     const InstallFolder folder(dir.path());
     WriteFile(folder.Path(QStringLiteral("support/RSPort.cfg")), QByteArray("1,") + QByteArray::number(kBaud) + "\r\n");
     WriteFile(folder.Path(QStringLiteral("p/Press.kpf")), "D\r\n");
+    // Empty name files: choosing the program then shows no box.
+    WriteFile(folder.Path(QStringLiteral("p/Press.nam")), "");
+    WriteFile(folder.Path(QStringLiteral("p/Press.doc")), "");
     QStringList pairs;
     for (int a = 0; a < 1024; ++a)
         pairs << DataImage::Pair((a * 7 + 3) % 256);
