@@ -143,6 +143,7 @@ private:
     QString ReadRegister(int address);
     // A byte of the program in the board, read up to three times; none when no read succeeded.
     std::optional<int> ReadProgramByte(int address);
+    void LetTheLineSettle();
     bool SendRecord(const CodeRecord& record);
 
     QString PLSParameterText(int code);

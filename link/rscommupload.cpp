@@ -7,6 +7,7 @@
 #include "platform/errorbox.h"
 #include "platform/messageboxes.h"
 #include "platform/numerictext.h"
+#include "platform/serialport.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -144,11 +145,25 @@ void RSComm::UploadProgram()
     OnlineMode = PortOpen();  // a close asked for during the box stands
 }
 
+void RSComm::LetTheLineSettle()
+{
+    // After a late reply the board still answers the attention byte we sent meanwhile; a re-read
+    // started before that answer is in would take it for its own. Drop what comes until the line
+    // has been quiet for a reply time (bounded, so that a chattering line cannot hold us here).
+    constexpr int kMaxBursts = 8;
+    for (int i = 0; i < kMaxBursts && PortOpen() && port_->WaitForByte(timeouts_.firstReplyMs); ++i)
+        port_->DiscardInput();
+    if (PortOpen())
+        port_->DiscardInput();
+}
+
 std::optional<int> RSComm::ReadProgramByte(int address)
 {
     // A wrong echo or a reply that came only after a re-sent attention byte fails a read without
     // a communication error; the byte is then read again rather than stored as a made-up value.
     for (int attempt = 0; attempt < kProgramByteReads && !CommError; ++attempt) {
+        if (attempt > 0)
+            LetTheLineSettle();
         const QString value = ReadValue(QStringLiteral("B%1").arg(address));
         if (!value.isEmpty())
             return value.toInt();
