@@ -169,19 +169,7 @@ bool frmStatusTable::IsShown() const
 
 void frmStatusTable::ShowStatusTable()
 {
-    if (!loaded_)
-        Form_Load();
-    show();
-    if (sub_) {
-        sub_->show();
-        Form_Resize();
-        sub_->mdiArea()->setActiveSubWindow(sub_);
-    } else {
-        Form_Resize();
-    }
-    // Where the MDI area reports no activation (its window not shown yet), the window activates itself.
-    if (!activated_)
-        Form_Activate();
+    ShowDocked();
     FocusGrid();
 }
 

@@ -45,7 +45,7 @@ public:
     // The project file of the program the table is bound to.
     QString gKpfFile;
 
-    void Form_Load();
+    void Form_Load() override;
     void Form_Activate() override;
     void Form_Deactivate() override;
     void Form_Unload() override;

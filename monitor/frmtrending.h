@@ -47,7 +47,7 @@ public:
     // Shown in the main window (or on its own where there is none).
     bool IsShown() const;
 
-    void Form_Load();
+    void Form_Load() override;
     void Form_Activate() override;
     void Form_Deactivate() override;
     void Form_Unload() override;

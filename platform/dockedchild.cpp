@@ -6,6 +6,23 @@
 
 DockedChild::DockedChild(QWidget* parent) : QWidget(parent) {}
 
+void DockedChild::ShowDocked()
+{
+    if (!loaded_)
+        Form_Load();
+    show();
+    if (sub_) {
+        sub_->show();
+        Form_Resize();
+        sub_->mdiArea()->setActiveSubWindow(sub_);
+    } else {
+        Form_Resize();
+    }
+    // Where the MDI area reports no activation (its window not shown yet), the window activates itself.
+    if (!activated_)
+        Form_Activate();
+}
+
 void DockedChild::Dock(QMdiArea* mdi, const QString& caption, QSize size)
 {
     sub_ = new QMdiSubWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint

@@ -20,6 +20,7 @@ public:
     bool Loaded() const { return loaded_; }
     QMdiSubWindow* SubWindow() const { return sub_; }
 
+    virtual void Form_Load() = 0;
     virtual void Form_Activate() = 0;
     virtual void Form_Deactivate() = 0;
     virtual void Form_Unload() = 0;
@@ -29,6 +30,8 @@ protected:
     // Puts the window into the area in a frame of the given pixel size with a close button only,
     // hidden until it is shown; closing the frame only hides it.
     void Dock(QMdiArea* mdi, const QString& caption, QSize size);
+    // Loads the window when it is not, shows it docked and makes it the active child.
+    void ShowDocked();
 
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -428,17 +428,7 @@ void frmTiming::ShowTiming()
     if (!loaded_)
         Form_Load();
     model_.SetVisible(true);
-    show();
-    if (sub_) {
-        sub_->show();
-        Form_Resize();
-        sub_->mdiArea()->setActiveSubWindow(sub_);
-    } else {
-        Form_Resize();
-    }
-    // Where the MDI area reports no activation (its window not shown yet), the window activates itself.
-    if (!activated_)
-        Form_Activate();
+    ShowDocked();
 }
 
 void frmTiming::Form_Load()
