@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bench/bareloop.h"
+#include "link/rscomm.h"
 #include "platform/installfolder.h"
 #include "platform/messageboxes.h"
 #include "tools/boardsim/boardsim.h"
@@ -65,4 +66,14 @@ inline QString BareLoopLine(const boardsim::BoardSim& sim, int baud, int exchang
     return QStringLiteral("bare loop on the same wire (%1 exchanges): %2 times the wire time")
         .arg(exchanges)
         .arg(bare->wall / wire, 0, 'f', 3);
+}
+
+// The link opened on the board and on-line; false (and said) when it is not.
+inline bool OpenBenchLink(RSComm& link, SerialPort& port)
+{
+    link.OpenRSComm(port);
+    if (link.OnlineMode)
+        return true;
+    std::fprintf(stderr, "the link did not come on-line\n");
+    return false;
 }

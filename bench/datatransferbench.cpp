@@ -68,11 +68,8 @@ int main(int argc, char** argv)
     ReportedBoxes boxes;
     QtSerialPort port(folder);
     RSComm link(clock, boxes, folder);
-    link.OpenRSComm(port);
-    if (!link.OnlineMode) {
-        std::fprintf(stderr, "the link did not come on-line\n");
+    if (!OpenBenchLink(link, port))
         return 1;
-    }
     TransferRequest request;
     frmWaitDisplay wait(nullptr);
     DataTransfer::Register(wait, link, boxes, request);

@@ -115,11 +115,8 @@ int main(int argc, char** argv)
     ReportedBoxes boxes;
     QtSerialPort port(folder);
     RSComm link(clock, boxes, folder);
-    link.OpenRSComm(port);
-    if (!link.OnlineMode) {
-        std::fprintf(stderr, "the link did not come on-line\n");
+    if (!OpenBenchLink(link, port))
         return 1;
-    }
 
     PLSRecord gPLS;
     PLSRecord gPLSSaved;

@@ -102,11 +102,8 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    context.gRSComm.OpenRSComm(port);
-    if (!context.gRSComm.OnlineMode) {
-        std::fprintf(stderr, "the link did not come on-line\n");
+    if (!OpenBenchLink(context.gRSComm, port))
         return 1;
-    }
     // The first pass, then the measured ones.
     const double first = WallSeconds();
     while (grid.TextMatrix(2 + kRows - 1, 2).isEmpty() && WallSeconds() - first < 10)

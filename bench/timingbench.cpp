@@ -120,11 +120,8 @@ int main(int argc, char** argv)
     RegisterPLSJobs(wait, {ctx.gRSComm, ctx.boxes, ctx.gPLS, ctx.gPLSSaved, ctx.gTargetboardIndex, ctx.gCurrentKpfFile,
                            ctx.plsJobComplete, [&model] { return model.Visible(); }});
     model.SetVisible(true);
-    ctx.gRSComm.OpenRSComm(port);
-    if (!ctx.gRSComm.OnlineMode) {
-        std::fprintf(stderr, "the link did not come on-line\n");
+    if (!OpenBenchLink(ctx.gRSComm, port))
         return 1;
-    }
     model.Form_Activate();
     Rounds(model, 1);  // the on-line set-up with its upload, and a first round
     if (!ctx.gFirstPassOnline) {

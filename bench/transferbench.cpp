@@ -114,11 +114,8 @@ int main(int argc, char** argv)
     AnsweringBoxes boxes;
     QtSerialPort port(folder);
     RSComm link(clock, boxes, folder);
-    link.OpenRSComm(port);
-    if (!link.OnlineMode) {
-        std::fprintf(stderr, "the link did not come on-line\n");
+    if (!OpenBenchLink(link, port))
         return 1;
-    }
 
     const double pauses = (link.Timeouts().programPrepareMs + link.Timeouts().programSettleMs) / 1000.0;
     link.DownloadFile(program + QStringLiteral("kpf"));

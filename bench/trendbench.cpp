@@ -170,11 +170,8 @@ int main(int argc, char** argv)
     AppContext context(folder, clock, boxes, port);
     frmTrending window(context);
     window.ShowTrending();
-    context.gRSComm.OpenRSComm(port);
-    if (!context.gRSComm.OnlineMode) {
-        std::fprintf(stderr, "the link did not come on-line\n");
+    if (!OpenBenchLink(context.gRSComm, port))
         return 1;
-    }
     window.cboTargetBoard()->setCurrentIndex(1);  // K7363
     window.cboAddress()->setEditText(QStringLiteral("B%1").arg(kAddress));
     window.cboAddress_KeyPress(13);
