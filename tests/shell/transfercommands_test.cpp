@@ -133,6 +133,16 @@ TEST_F(TransferTest, TheClosingStepsPutTheBrowsersProgramBack)
     EXPECT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_FALSE(main.Poll().PollSuspended());
     EXPECT_EQ(context.gRSComm.TargetboardType, '8');  // only the first command chose a program
+
+    // The toolbar's PLS upload, which no other command wraps, runs them itself when answered No.
+    routes.calls.clear();
+    routes.browserFile = QStringLiteral("PUMP.kpf");
+    context.gCurrentKpfFile = Cam();
+    boxes.Answer(BoxAnswer::No);
+    transfers.UploadFromPLS(false);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("PLS Upload [CAM]"));
+    EXPECT_EQ(routes.calls, Closing(Cam()));
+    EXPECT_EQ(context.gCurrentKpfFile, Pump());
 }
 
 TEST_F(TransferTest, ABinaryProjectFileIsAskedAboutByItsCode)
