@@ -193,6 +193,9 @@ TEST_F(PLSJobsTest, UploadStartedOffLineOnlyTakesTheCopy)
     EXPECT_EQ(setup.gPLSSaved, setup.gPLS);
     EXPECT_EQ(setup.gPLS.ChlText, QStringLiteral("old"));
     EXPECT_FALSE(setup.completed);
+    // Off line is no failure: no box, no error on the link.
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_FALSE(link.CommError);
 }
 
 TEST_F(PLSJobsTest, GarbageFromTheBoardEndsTheUploadInItsErrorBox)
