@@ -319,6 +319,41 @@ TEST_F(TrendingWindowTest, AnotherPollingWindowHoldsTheLoopButNotTheTimer)
     EXPECT_EQ(Reads(100).size(), reads + 1);
 }
 
+TEST_F(TrendingWindowTest, AnActiveStatusTableOrTimingWindowHoldsTheLoopsReads)
+{
+    Online();
+    Open();
+    Sampling(1, 0);
+    ASSERT_TRUE(Pump([this] { return window->Samples().SampleCount() >= 1; }));
+    const struct {
+        const char* child;
+        bool holds;
+    } cases[] = {{"frmStatusTable", true}, {"frmTiming", true}, {"frmViewResults", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.child);
+        auto* other = new QWidget;
+        other->setObjectName(QLatin1String(c.child));
+        QMdiSubWindow* sub = main.MdiArea()->addSubWindow(other);
+        sub->show();
+        main.MdiArea()->setActiveSubWindow(sub);
+        const int steps = window->Loop().Steps();
+        ASSERT_TRUE(Pump([&] { return window->Loop().Steps() >= steps + 3; }));
+        const qsizetype reads = Reads(100).size();
+        ASSERT_TRUE(Pump([&] { return window->Loop().Steps() >= steps + 6; }));
+        ASSERT_EQ(main.MdiArea()->currentSubWindow(), sub);
+        if (c.holds)
+            EXPECT_EQ(Reads(100).size(), reads);
+        else
+            EXPECT_GT(Reads(100).size(), reads);
+        // Back on the trending window, whose first pass after its activation draws the trace.
+        sub->close();
+        const int back = window->Loop().Steps();
+        ASSERT_TRUE(Pump([&] {
+            return main.MdiArea()->currentSubWindow() == window->SubWindow() && window->Loop().Steps() >= back + 2;
+        }));
+    }
+}
+
 TEST_F(TrendingWindowTest, SampleCountFieldRefusesOutOfRangeAndRedraws)
 {
     Open();
