@@ -1,14 +1,17 @@
 // The transfer commands as the shell runs them, over routes that record what the browser was
 // asked: their questions, the programs they take and refuse, and the closing steps.
 #include "link/boardtable.h"
+#include "link/frmdownloadprog.h"
 #include "shell/frmnewfile.h"
 #include "shell/programcommands.h"
 #include "shell/transfercommands.h"
 #include "tests/support/nextmodal.h"
 #include "tests/support/shellfixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <functional>
 
@@ -143,6 +146,32 @@ TEST_F(TransferTest, TheClosingStepsPutTheBrowsersProgramBack)
     EXPECT_EQ(boxes.Last().title, QStringLiteral("PLS Upload [CAM]"));
     EXPECT_EQ(routes.calls, Closing(Cam()));
     EXPECT_EQ(context.gCurrentKpfFile, Pump());
+}
+
+TEST_F(TransferTest, AProgramWhoseFilesAreNotValidIsNotDownloaded)
+{
+    // PUMP has nothing beside its project file: the command stops before the board, with the closing steps.
+    QTimer closer;
+    bool windowShown = false;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* window = qobject_cast<frmDownloadProg*>(QApplication::activeModalWidget())) {
+            windowShown = true;
+            window->close();
+        }
+    });
+    closer.start(10);
+    boxes.Answer(BoxAnswer::Ok);
+    boxes.Answer(BoxAnswer::Ok);
+    transfers.DownloadProgram(false);
+    ASSERT_FALSE(boxes.Boxes().empty());
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Program Download"));
+    EXPECT_TRUE(boxes.Last().text.endsWith(QStringLiteral("Program Downloaded Halted!"))) << boxes.Last().text.toStdString();
+    EXPECT_FALSE(windowShown);
+    EXPECT_EQ(port.Opens(), 0);
+    EXPECT_TRUE(port.Written().empty());
+    EXPECT_FALSE(context.gRSComm.OnlineMode);
+    EXPECT_FALSE(main.Poll().PollSuspended());
+    EXPECT_EQ(routes.calls, Closing(Pump()));
 }
 
 TEST_F(TransferTest, ABinaryProjectFileIsAskedAboutByItsCode)
