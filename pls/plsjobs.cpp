@@ -47,6 +47,13 @@ void PLSJobs::UploadFailed(frmWaitDisplay& window, const PLSError& error)
     s_.boxes.Show(QStringLiteral("PLS Recall"), window.mMsg, BoxIcon::Warning, BoxButtons::Ok);
 }
 
+void PLSJobs::ChannelRefused(frmWaitDisplay& window, int ch)
+{
+    window.mMsg = QStringLiteral("Unable to Successfully Program Setpoint for Channel ") + PLSFileText::ChannelName(ch)
+        + QLatin1Char('.');
+    s_.boxes.Show(QStringLiteral("PLS Channel Download"), window.mMsg, BoxIcon::Warning, BoxButtons::Ok);
+}
+
 void PLSJobs::UploadPLSConfiguration(frmWaitDisplay& window)
 {
     RSComm& link = s_.link;
@@ -77,39 +84,30 @@ void PLSJobs::UploadPLSConfiguration(frmWaitDisplay& window)
     if (const auto error = PLSConfigArray::Decode(config, code, pls))
         return UploadFailed(window, *error);
     const PLSFileText::Layout layout = PLSFileText::UploadLayout(code);
-    // A value too wide for its field would shift the fields after it in the written files.
+    // A channel the family does not have would be read, written and later sent back to the board.
+    if (pls.NumChannels > PLSFileText::Slots(layout))
+        return UploadFailed(window, PLSError::Overflow());
+    // A value too wide for its field would shift the fields after it in the written files; the
+    // scale factor and the offset are known before any channel is read.
     const std::optional<QString> pcf = PLSFileText::PcfLine(pls, layout);
-    if (!pcf)
+    if (!pcf || !PLSFileText::ChlOpening(pls, layout))
         return UploadFailed(window, PLSError::Overflow());
     pls.PcfText = *pcf;
-    const std::optional<QString> opening = PLSFileText::ChlOpening(pls, layout);
-    if (!opening)
-        return UploadFailed(window, PLSError::Overflow());
-    pls.ChlText = *opening;
+    pls.ChlText.clear();
 
     StartBar(window, pls.NumChannels);
-    for (int ch = 0; ch < PLSFileText::Slots(layout); ++ch) {
-        const bool inUse = ch < pls.NumChannels;
-        if (inUse) {
-            window.lblWaitDisplay->setText(QStringLiteral("Uploading Channel ") + PLSFileText::ChannelName(ch) + kStandby);
-            QCoreApplication::processEvents();
-        }
-        pls.ChlText += PLSFileText::ChlHeaderLine(ch, pls.ChanLine[static_cast<std::size_t>(ch)], layout)
-            + PLSFileText::kLineBreak;
-        if (!inUse)
-            continue;
+    for (int ch = 0; ch < pls.NumChannels; ++ch) {
+        window.lblWaitDisplay->setText(QStringLiteral("Uploading Channel ") + PLSFileText::ChannelName(ch) + kStandby);
+        QCoreApplication::processEvents();
         window.pbrWaitDisplay->setValue(ch + 1);
-        PLSRecall::RecallPLSChannel(link, s_.boxes, pls, ch, window.lblSetpointRecall);
-        if (link.CommError)
+        // A channel the board would not give back is no channel to write: the files stay as they are.
+        if (!PLSRecall::RecallPLSChannel(link, s_.boxes, pls, ch, window.lblSetpointRecall))
             return;
-        const PLSRecord::SetpointList* pairs = ListOf(pls, ch);
-        const std::optional<QString> lines =
-            PLSFileText::ChlSetpointLines(pairs ? *pairs : PLSRecord::SetpointList{}, PLSFileText::SetpointWidth(code));
-        if (!lines)
-            return UploadFailed(window, PLSError::Overflow());
-        pls.ChlText += *lines;
     }
-    pls.ChlText += PLSFileText::kEnd;
+    const std::optional<QString> chl = PLSFileText::ChlText(pls, code);
+    if (!chl)
+        return UploadFailed(window, PLSError::Overflow());
+    pls.ChlText = *chl;
     s_.gPLSSaved = pls;
     s_.completed = true;
 }
@@ -150,20 +148,20 @@ void PLSJobs::DownloadPLSConfiguration(frmWaitDisplay& window)
             QCoreApplication::processEvents();
             const PLSRecord::Setpoint pair = (*pairs)[k];
             if (pair[PLSRecord::kOn] == pair[PLSRecord::kOff]) {
-                link.ClearPLSChan(ch);
+                const bool cleared = link.ClearPLSChan(ch);
                 if (link.CommError)
                     return;
+                // The board keeps its old windows: it no longer matches the file.
+                if (!cleared)
+                    return ChannelRefused(window, ch);
                 break;
             }
             // The first pair clears the channel before it is programmed.
             const bool programmed = link.SingleSetpoint(ch, pair[PLSRecord::kOn], pair[PLSRecord::kOff], k == 0);
             if (link.CommError)
                 return;
-            if (!programmed) {
-                window.mMsg = QStringLiteral("Unable to Successfully Program Setpoint for Channel ")
-                    + PLSFileText::ChannelName(ch) + QLatin1Char('.');
-                s_.boxes.Show(QStringLiteral("PLS Channel Download"), window.mMsg, BoxIcon::Warning, BoxButtons::Ok);
-            }
+            if (!programmed)
+                ChannelRefused(window, ch);
         }
     }
     s_.gPLSSaved = pls;

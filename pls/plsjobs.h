@@ -40,6 +40,8 @@ public:
 
 private:
     void UploadFailed(frmWaitDisplay& window, const PLSError& error);
+    // The box of a channel the board would not program or clear.
+    void ChannelRefused(frmWaitDisplay& window, int ch);
 
     PLSJobState s_;
 };

@@ -36,10 +36,10 @@ void SortByOn(PLSRecord::SetpointList& list)
 
 }  // namespace
 
-void PLSRecall::RecallPLSChannel(RSComm& link, MessageBoxes& boxes, PLSRecord& record, int Chan, QLabel* Status)
+bool PLSRecall::RecallPLSChannel(RSComm& link, MessageBoxes& boxes, PLSRecord& record, int Chan, QLabel* Status)
 {
     if (Chan < 0 || Chan >= PLSRecord::kChannels)
-        return;
+        return false;
     auto& channel = record.Channel[static_cast<std::size_t>(Chan)];
     PLSRecord::SetpointList list;
     PLSRecord::Setpoint pair{0, 0};
@@ -50,13 +50,13 @@ void PLSRecall::RecallPLSChannel(RSComm& link, MessageBoxes& boxes, PLSRecord& r
         for (int i = 0; i == 0 || i == 1; ++i) {
             if (!link.RecallChannel(Chan)) {
                 if (link.CommError)
-                    return;
+                    return false;
                 boxes.Show(QStringLiteral("Channel Recall"),
                            QStringLiteral("Unable to Recall Channel ") + PLSFileText::ChannelName(Chan),
                            BoxIcon::Information, BoxButtons::Ok);
                 ShowPair(Status, Chan, 0);
                 channel = PLSRecord::EmptyChannel();
-                return;
+                return false;
             }
             const int state = link.ChannelRecallState();
             const auto position = static_cast<qint16>(link.ChannelRecallPos());
@@ -94,4 +94,5 @@ void PLSRecall::RecallPLSChannel(RSComm& link, MessageBoxes& boxes, PLSRecord& r
     }
     SortByOn(list);
     channel = list;
+    return true;
 }

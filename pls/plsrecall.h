@@ -14,5 +14,6 @@ public:
     // Into record.Channel[Chan], sorted by ON position. Status (may be null) shows each pair as it
     // comes. A failed step with CommError set leaves the channel as it was; any other failure
     // shows its box and leaves the channel empty. A channel outside 0 to 63 is not read.
-    static void RecallPLSChannel(RSComm& link, MessageBoxes& boxes, PLSRecord& record, int Chan, QLabel* Status);
+    // True when the channel was read to its end.
+    static bool RecallPLSChannel(RSComm& link, MessageBoxes& boxes, PLSRecord& record, int Chan, QLabel* Status);
 };

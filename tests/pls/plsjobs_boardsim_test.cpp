@@ -161,6 +161,30 @@ TEST_F(PLSJobsSimTest, ARefusedConfigurationBlockStopsBeforeAnyChannel)
     EXPECT_FALSE(setup.completed);
 }
 
+TEST_F(PLSJobsSimTest, ARefusedClearOfAnEmptyChannelEndsTheDownloadInTheSetpointBox)
+{
+    const Program program = MakeProgram(false);  // channel 4 has no window in the file
+    setup.WriteProgram(program.board, program.pcf, program.chl);
+    sim.Pls().AddWindow(4, 10, 20);
+    setup.gPLSSaved.ChlText = QStringLiteral("before");
+    boardsim::Switches s;
+    s.plsRefuseArgument = 4;  // no value of the configuration block is 4
+    s.plsRefuseArgumentAt = 0;
+    SetSwitches(s);
+    boxes.Answer(BoxAnswer::Ok);
+    Run(frmWaitDisplay::PLSDownload);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("PLS Channel Download"));
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("Unable to Successfully Program Setpoint for Channel CH4."));
+    EXPECT_EQ(boxes.Last().icon, BoxIcon::Warning);
+    EXPECT_EQ(sim.Pls().Windows(4), (std::vector<PlsWindow>{{10, 20}}));
+    EXPECT_GE(Find(HostBytes(), {kAttention, kSetpointCommand, 4}), 0);   // the clear asked for
+    EXPECT_EQ(Find(HostBytes(), {kAttention, kSetpointCommand, 5}), -1);  // the job ends there
+    EXPECT_EQ(setup.gPLSSaved.ChlText, QStringLiteral("before"));
+    EXPECT_FALSE(setup.completed);
+    EXPECT_FALSE(link.CommError);
+}
+
 TEST_F(PLSJobsSimTest, AFailedReadSendsNoByte)
 {
     setup.WriteProgram('>', MakeProgram(false).pcf, ":360\r\n:000\r\n:801:00:00:00\r\n%\r\n");
@@ -235,6 +259,27 @@ TEST_F(PLSJobsSimTest, AnUploadIsCompleteOnlyWhenItReachesItsEnd)
     EXPECT_EQ(boxes.Last().title, QStringLiteral("WARNING - Communication Error!"));
     EXPECT_EQ(setup.gPLS.Channel[3], (List{Setpoint{35, 31}}));
     EXPECT_EQ(setup.gPLS.Channel[4], PLSRecord::EmptyChannel());  // as the files gave it
+    EXPECT_FALSE(setup.gPLS.ChlText.endsWith(QLatin1Char('%')));
+    EXPECT_EQ(setup.gPLSSaved.Channel[3], PLSRecord::EmptyChannel());  // the copy taken at the start
+
+    // The board refuses to give back channel 4.
+    windows();
+    setup.gPLS = PLSRecord{};
+    s = {};
+    s.plsRefuseArgument = 4;
+    s.plsRefuseArgumentAt = 0;
+    SetSwitches(s);
+    link.CommError = false;
+    link.OpenRSComm(port);
+    boxes.Clear();
+    boxes.Answer(BoxAnswer::Ok);
+    Upload();
+    EXPECT_FALSE(setup.completed);
+    EXPECT_FALSE(link.CommError);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Channel Recall"));
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("Unable to Recall Channel CH4"));
+    EXPECT_EQ(Find(HostBytes(), {kAttention, kRecallCommand, 5}), -1);
     EXPECT_FALSE(setup.gPLS.ChlText.endsWith(QLatin1Char('%')));
     EXPECT_EQ(setup.gPLSSaved.Channel[3], PLSRecord::EmptyChannel());  // the copy taken at the start
 

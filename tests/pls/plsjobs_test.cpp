@@ -208,6 +208,14 @@ TEST_F(PLSJobsTest, GarbageFromTheBoardEndsTheUploadInItsErrorBox)
     } cases[] = {
         {"enables 12", '>', [](boardsim::PlsBoard&, QList<int>& c) { c = kConfig512; c[0] = 12; }, false},
         {"100 channels", 'E', [](boardsim::PlsBoard&, QList<int>& c) { c[18] = 100; }, false},
+        {"65 channels on a 4096 board", 'E', [](boardsim::PlsBoard&, QList<int>& c) { c[18] = 65; }, false},
+        {"99 channels on a 4096 board", 'E', [](boardsim::PlsBoard&, QList<int>& c) { c[18] = 99; }, false},
+        {"33 channels on the 512 board that reads its count", '@',
+         [](boardsim::PlsBoard&, QList<int>& c) {
+             c = kConfig512;
+             c[18] = 33;
+         },
+         false},
         {"stop location 65380", '>', [](boardsim::PlsBoard&, QList<int>& c) { c = kConfig512; c[3] = 255; }, false},
         {"offset 40000", 'E', [](boardsim::PlsBoard& pls, QList<int>&) { pls.Write(PlsParameter::Offset, 40000); }, false},
         {"scale 1000 on a 512 board", '>', [](boardsim::PlsBoard& pls, QList<int>&) { pls.Write(PlsParameter::Scale, 1000); }, false},
@@ -225,7 +233,7 @@ TEST_F(PLSJobsTest, GarbageFromTheBoardEndsTheUploadInItsErrorBox)
         link.CommError = false;
         Pls().Write(PlsParameter::Scale, 360);
         Pls().Write(PlsParameter::Offset, 0);
-        Pls().SetFamily(c.board == '>' ? PlsFamily::k512 : PlsFamily::k4096);
+        Pls().SetFamily(c.board == 'E' ? PlsFamily::k4096 : PlsFamily::k512);
         QList<int> config(24, 0);
         c.arrange(Pls(), config);
         BoardConfig(config);
@@ -236,9 +244,7 @@ TEST_F(PLSJobsTest, GarbageFromTheBoardEndsTheUploadInItsErrorBox)
         EXPECT_TRUE(link.CommError);
         EXPECT_FALSE(setup.completed);
         EXPECT_FALSE(setup.gPLS.ChlText.endsWith(QLatin1Char('%')));
-        if (c.board == '>') {
-            EXPECT_EQ(SentRecall(), c.channelsRead);
-        }
+        EXPECT_EQ(SentRecall(), c.channelsRead);
     }
 }
 

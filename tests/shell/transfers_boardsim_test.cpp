@@ -13,6 +13,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -300,6 +301,40 @@ TEST_F(ShellTransferTest, NoPLSFileIsWrittenOffLineAfterAFailedReadOrForAControl
     EXPECT_EQ(File("Cam.PCF"), kCamConfiguration);
     EXPECT_EQ(File("Cam.CHL"), ":0360\r\n:0000\r\n:801:000:000:000\r\n%\r\n");
     EXPECT_TRUE(context.gRSComm.OnlineMode);
+
+    // The board will not give back channel 3, or reports more channels than its family has: no
+    // file of the program is replaced.
+    const QByteArray oldChannels = ":0360\r\n:0000\r\n:001:000:000:000Old\r\n|00100020\r\n%\r\n";
+    install.Write(QStringLiteral("prog/Cam.CHL"), oldChannels);
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        const char* box;
+    } refusals[] = {
+        {"channel 3 refused",
+         [this] {
+             boardsim::Switches s;
+             s.plsRefuseArgument = 3;
+             s.plsRefuseArgumentAt = 0;
+             sim.SetSwitches(s);
+         },
+         "Channel Recall"},
+        {"65 channels", [this] { sim.Pls().SetConfigBlock(3, {65, 0, 0, 0, 0, 0}); }, "PLS Recall"},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.what);
+        CamBoard();
+        c.arrange();
+        boxes.Clear();
+        boxes.Answer(BoxAnswer::Yes);
+        boxes.Answer(BoxAnswer::Ok);
+        routes.UploadFromPLS(false);
+        EXPECT_EQ(Titles(), (QStringList{"PLS Upload [Cam]", QLatin1String(c.box)}));
+        EXPECT_EQ(File("Cam.PCF"), kCamConfiguration);
+        EXPECT_EQ(File("Cam.CHL"), oldChannels);
+        ExpectClosed("Cam.kpf");
+        sim.SetSwitches({});
+    }
 
     // File > Upload from PLS on a controller program: refused before a byte is sent.
     sim.ClearLog();
