@@ -321,8 +321,7 @@ void frmStatusTable::chkViewOffline_Click()
     }
     switch (image_.SwitchOn(mLdtFile, mProgramBoard, ctx_.boxes)) {
     case StatusOfflineImage::Switched::On: FocusGrid(); break;
-    case StatusOfflineImage::Switched::Unchanged: break;
-    case StatusOfflineImage::Switched::Missing:
+    case StatusOfflineImage::Switched::NoImage:
         chkViewOffline_->setChecked(false);
         chkViewOffline_->setEnabled(false);
         FocusGrid();

@@ -55,8 +55,9 @@ public:
     void SelectStatusTableProgram();
     void NewStatusTable();
     void OpenStatusTable();
-    void SaveStatusTable();
-    void SaveStatusTableAs();
+    // Each true when the file was written.
+    bool SaveStatusTable();
+    bool SaveStatusTableAs();
     // 0 when the address column matches the saved list, else the answer to "Save Changes to
     // File?": 6 Yes, 7 No, 2 Cancel.
     int SaveChangesResult();
@@ -159,6 +160,7 @@ private:
     QString mTablePath;
     QString mSavePath;
     int pendingRows_ = 0;  // rows of the table the mode 1 job fills
+    bool rowsLoaded_ = false;  // the mode 1 job filled every row
 
     QGroupBox* fraStatus_ = nullptr;
     QTableWidget* table_ = nullptr;

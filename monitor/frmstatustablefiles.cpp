@@ -133,10 +133,9 @@ void frmStatusTable::NewStatusTable()
 {
     if (mTableReady && !mOpening) {
         const int answer = SaveChangesResult();
-        if (answer == kCancel)
+        // A save that did not write the file keeps the table, as Cancel does.
+        if (answer == kCancel || (answer == kYes && !SaveStatusTable()))
             return;
-        if (answer == kYes)
-            SaveStatusTable();
     }
     mTableReady = true;
     mOpening = false;
@@ -163,10 +162,8 @@ void frmStatusTable::ShowTableCaption()
 void frmStatusTable::OpenStatusTable()
 {
     const int answer = SaveChangesResult();
-    if (answer == kCancel)
+    if (answer == kCancel || (answer == kYes && !SaveStatusTable()))
         return;
-    if (answer == kYes)
-        SaveStatusTable();
 
     const QString chosen = SelectFile(2);
     if (chosen.isEmpty()) {
@@ -206,13 +203,19 @@ void frmStatusTable::OpenStatusTable()
 
     ctx_.statusTable.gStatusVars = contents.gStatusVars;
     pendingRows_ = contents.rows;
+    rowsLoaded_ = false;
     if (ctx_.waitDisplay && ctx_.waitDisplay->HasJob(frmWaitDisplay::LoadStatusTable))
         ctx_.waitDisplay->ShowWaitDisplay(frmWaitDisplay::LoadStatusTable);
     else
-        StatusTableGrid::LoadVariables(grid_, contents.gStatusVars, contents.rows);
+        rowsLoaded_ = StatusTableGrid::LoadVariables(grid_, contents.gStatusVars, contents.rows);
+    // A table cut short is not the file: a plain Save must not rewrite the file with part of it.
+    mUntitled = !rowsLoaded_;
     if (chkViewNicNames_->isChecked() || chkViewDescriptions_->isChecked())
         RefreshNameColumn();
-    ShowTableCaption();
+    if (mUntitled)
+        fraStatus_->setTitle(mStatusCaption);
+    else
+        ShowTableCaption();
 }
 
 void frmStatusTable::LoadStatusTableVariables(frmWaitDisplay& w)
@@ -221,7 +224,7 @@ void frmStatusTable::LoadStatusTableVariables(frmWaitDisplay& w)
     w.mProgress = 0;
     w.pbrWaitDisplay->setRange(0, qMax<int>(0, vars.size() - 1));
     w.pbrWaitDisplay->setValue(0);
-    StatusTableGrid::LoadVariables(grid_, vars, pendingRows_, [&w](int) {
+    rowsLoaded_ = StatusTableGrid::LoadVariables(grid_, vars, pendingRows_, [&w](int) {
         QCoreApplication::processEvents();
         if (w.mCancel) {
             w.mCancel = false;
@@ -233,29 +236,30 @@ void frmStatusTable::LoadStatusTableVariables(frmWaitDisplay& w)
     });
 }
 
-void frmStatusTable::SaveStatusTable()
+bool frmStatusTable::SaveStatusTable()
 {
     if (mUntitled) {
-        SaveStatusTableAs();
+        const bool saved = SaveStatusTableAs();
         QCoreApplication::processEvents();
-        return;
+        return saved;
     }
     const QStringList addresses = StatusTableGrid::Addresses(grid_);
     const FileResult written = StatusTableFile::Write(mSavePath, flags_.mBoardCode, addresses);
     if (!written.ok) {
         ErrorBox::Show(ctx_.boxes, QStringLiteral("SaveStatusTable"), written.errorNumber, written.description,
                        BoxIcon::Information);
-        return;
+        return false;
     }
     ctx_.statusTable.gStatusVars = addresses;
     ShowTableCaption();
     QCoreApplication::processEvents();
+    return true;
 }
 
-void frmStatusTable::SaveStatusTableAs()
+bool frmStatusTable::SaveStatusTableAs()
 {
     if (!ctx_.fileDialogs)
-        return;
+        return false;
     const FileDialogRequest request{.title = QStringLiteral("Save As"),
                                     .filter = kTableFilter,
                                     .fileName = StatusTableFile::SaveAsStart(mTablePath, mUntitled),
@@ -264,13 +268,13 @@ void frmStatusTable::SaveStatusTableAs()
     const QString typed = ctx_.fileDialogs->Save(request);
     QCoreApplication::processEvents();
     if (typed.isEmpty())
-        return;
+        return false;
     const QString chosen = StatusTableFile::WithExtension(typed);
     mUntitled = false;
     mTablePath = chosen;
     mSavePath = chosen;
     ctx_.statusTable.gStatusTableTitle = StatusTableFile::TitleOf(chosen);
-    SaveStatusTable();
+    return SaveStatusTable();
 }
 
 int frmStatusTable::SaveChangesResult()

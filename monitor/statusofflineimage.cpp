@@ -29,10 +29,12 @@ StatusOfflineImage::Switched StatusOfflineImage::SwitchOn(const QString& ldtFile
         boxes.Show(kOpenErrorTitle, QStringLiteral("Unable to Open Data File,\r\nFile Does Not Exist."),
                    BoxIcon::Information, BoxButtons::Ok);
         mOfflineView = false;
-        return Switched::Missing;
+        return Switched::NoImage;
     case DataImage::Status::Empty:
         boxes.Show(kOpenErrorTitle, kUnableToOpen, BoxIcon::Information, BoxButtons::Ok);
-        return Switched::Unchanged;
+        // The image shown so far may be another program's: it is shown no longer.
+        mOfflineView = false;
+        return Switched::NoImage;
     case DataImage::Status::ReadError: {
         QString text = ErrorBox::Text(read.file.errorNumber, read.file.description);
         if (!QFileInfo::exists(ldtFile))

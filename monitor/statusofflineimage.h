@@ -15,10 +15,9 @@ public:
 
     // What the switch does after the boxes have been shown.
     enum class Switched {
-        On,        // the image is loaded and shown
-        Unchanged, // the file is empty: nothing changes, the switch stays as the user set it
-        Missing,   // no file: the switch goes off and is disabled
-        Failed,    // unreadable or too long: the switch is disabled and goes off
+        On,       // the image is loaded and shown
+        NoImage,  // no file, or an empty one: the switch goes off and is disabled
+        Failed,   // unreadable or too long: the switch is disabled and goes off
     };
 
     // Loads `ldtFile` of a program for board `programBoard`, with its boxes.

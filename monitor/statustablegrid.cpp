@@ -53,18 +53,22 @@ bool StatusTableGrid::Changed(const GridModel& grid, const QStringList& vars)
     return false;
 }
 
-void StatusTableGrid::LoadVariables(GridModel& grid, const QStringList& vars, int rows,
+bool StatusTableGrid::LoadVariables(GridModel& grid, const QStringList& vars, int rows,
                                     const std::function<bool(int done)>& step)
 {
     grid.SetTextMatrix(grid.Rows() - 1, 0, QString());
     grid.SetRows(rows);
+    bool whole = true;
     for (int i = 0; i + 1 < vars.size(); ++i) {
-        if (step && !step(i))
+        if (step && !step(i)) {
+            whole = false;
             break;
+        }
         grid.SetTextMatrix(i + kHeaderRows, kAddressCol, vars[i]);
     }
     grid.SetTopRow(kHeaderRows);
     grid.SetTextMatrix(grid.Rows() - 1, 0, StatusGridEditor::kMarker);
+    return whole;
 }
 
 void StatusTableGrid::FillNames(GridModel& grid, const std::function<QString(const QString& address)>& nicname,

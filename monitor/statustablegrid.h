@@ -32,8 +32,8 @@ public:
     // An opened file's rows: the table gets `rows` rows with the marker on the new last row, and
     // column 1 of rows 2 on gets the entries of `vars` but its last. `step` (optional) is called
     // before each entry with the count done so far and stops the filling when it returns false;
-    // the rows not reached stay empty.
-    static void LoadVariables(GridModel& grid, const QStringList& vars, int rows,
+    // the rows not reached stay empty. False when `step` stopped it.
+    static bool LoadVariables(GridModel& grid, const QStringList& vars, int rows,
                               const std::function<bool(int done)>& step = {});
 
     // The name column of rows 2 to the last from `nicname` of each row's address; rows whose

@@ -461,6 +461,59 @@ TEST_F(StatusTableWindow, TheSaveQuestionBeforeATableIsReplaced)
     Item(7);
     EXPECT_EQ(Cell(2, 1), QString());
     EXPECT_TRUE(install.Read(QStringLiteral("Kept.tbl")).startsWith(" 0 \r\nB100\r\n"));
+
+    // Yes, but the save does not happen: the table stays, as after Cancel.
+    TypeAddress(2, QStringLiteral("b102"));
+    boxes.Answer(BoxAnswer::Yes);
+    services.fileDialogs.Cancel();  // its Save As
+    Item(7);
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("B102"));
+    EXPECT_TRUE(table.Untitled());
+
+    install.Write(QStringLiteral("plain"), "x");
+    const std::size_t dialogs = services.fileDialogs.Dialogs().size();
+    boxes.Answer(BoxAnswer::Yes);
+    services.fileDialogs.Choose(Path(QStringLiteral("plain/t.tbl")));  // its write fails
+    boxes.Answer(BoxAnswer::Ok);
+    Item(6);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("SaveStatusTable"));
+    EXPECT_EQ(services.fileDialogs.Dialogs().size(), dialogs + 1);  // no file is asked to open
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("B102"));
+}
+
+TEST_F(StatusTableWindow, ALoadCancelledHalfwayLeavesTheTableWithoutItsFile)
+{
+    frmStatusTable& table = Open();
+    QByteArray bytes = " 68\r\n";
+    for (int i = 0; i < 200; ++i)
+        bytes += "B" + QByteArray::number(100 + i) + "\r\n";
+    install.Write(QStringLiteral("Long.tbl"), bytes);
+
+    frmWaitDisplay& w = *context.waitDisplay;
+    long cancelledAt = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (cancelledAt >= 0 || !w.JobRunning() || w.mProgress < 3)
+            return;
+        cancelledAt = w.mProgress;
+        w.cmdCancel->click();
+    });
+    watch.start(0);
+    services.fileDialogs.Choose(Path(QStringLiteral("Long.tbl")));
+    Item(6);
+    watch.stop();
+    ASSERT_GE(cancelledAt, 3);
+    ASSERT_LT(cancelledAt, 199);
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("B100"));
+    EXPECT_EQ(Cell(200, 1), QString());
+    EXPECT_TRUE(table.Untitled());
+    EXPECT_EQ(Caption(), QStringLiteral("&Status Table:"));
+
+    // Save asks for a name, in the file's folder; the file keeps every row.
+    services.fileDialogs.Cancel();
+    Item(9);
+    EXPECT_EQ(services.fileDialogs.Last().request.fileName, Path(QStringLiteral("*.tbl")));
+    EXPECT_EQ(install.Read(QStringLiteral("Long.tbl")), bytes);
 }
 
 TEST_F(StatusTableWindow, AFailedSaveShowsItsBoxAndTheChangeStays)
@@ -591,6 +644,23 @@ TEST_F(StatusTableWindow, TheOfflineViewShowsTheProgramsImageFoundWhateverItsCas
     EXPECT_EQ(Cell(2, 3), QStringLiteral("1F"));
     EXPECT_EQ(Cell(2, 5), QStringLiteral("00011111"));
     EXPECT_EQ(Cell(3, 2), QStringLiteral("7936"));
+
+    // Another program whose image is empty: its box, then off and disabled, as with no image.
+    install.Write(QStringLiteral("p/Other.kpf"), "D\r\n");
+    install.Write(QStringLiteral("p/Other.ldt"), "");
+    install.Write(QStringLiteral("p/Other.nam"), "");
+    install.Write(QStringLiteral("p/Other.doc"), "");
+    services.fileDialogs.Choose(Path(QStringLiteral("p/Other.kpf")));
+    boxes.Answer(BoxAnswer::Ok);
+    Item(4);
+    EXPECT_EQ(table.fraProgram()->title(), QStringLiteral("Program: Other"));
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("File Open Error"));
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("Unable to Open Data File."));
+    EXPECT_FALSE(table.chkViewOffline()->isChecked());
+    EXPECT_FALSE(table.chkViewOffline()->isEnabled());
+    services.fileDialogs.Choose(Path(QStringLiteral("p/Press.KPF")));
+    Item(4);
+    ASSERT_TRUE(table.chkViewOffline()->isEnabled());
 
     // The image gone, the switch turned on again: its box, then off and disabled.
     table.chkViewOffline()->setChecked(false);

@@ -119,10 +119,10 @@ TEST_F(StatusOffline, TheSwitchsBoxes)
         BoxIcon icon;
         bool viewing;
     } cases[] = {
-        {"missing", "none", StatusOfflineImage::Switched::Missing, "File Open Error",
+        {"missing", "none", StatusOfflineImage::Switched::NoImage, "File Open Error",
          "Unable to Open Data File,\r\nFile Does Not Exist.", BoxIcon::Information, false},
-        {"empty", "", StatusOfflineImage::Switched::Unchanged, "File Open Error", "Unable to Open Data File.",
-         BoxIcon::Information, true},
+        {"empty", "", StatusOfflineImage::Switched::NoImage, "File Open Error", "Unable to Open Data File.",
+         BoxIcon::Information, false},
         {"too long", ImageLine({}, 8193 - 70 + 1), StatusOfflineImage::Switched::Failed, "Status Table",
          "Error Number = 9\r\n\r\nSubscript out of range", BoxIcon::Critical, false},
         {"unreadable", "folder", StatusOfflineImage::Switched::Failed, "Status Table", "Error Number = ",
