@@ -22,7 +22,8 @@ QByteArray TrendDataFile::Bytes(const QString& address, int boardIndex, const QL
 {
     QStringList lines;
     lines.reserve(gridRows.size() + 2);
-    lines << address;
+    // The address as typed may hold a comma, which would shift every field after it.
+    lines << FieldReader::AsField(address);
     lines << QLatin1Char(' ') + QString::number(boardIndex) + QLatin1Char(' ');
     for (const QStringList& row : gridRows)
         lines << Cell(row, 1) + kSeparator + Cell(row, 2);

@@ -8,10 +8,10 @@
 
 #include <utility>
 
-// The trend data file ("tdt"): the address text, the board list index as a number field, the
-// header row, then one line a grid row, newest sample first: seconds, ", ", value. It is read as
-// fields: a comma or a line end ends one, blanks before a field are skipped and enclosing quotes
-// removed.
+// The trend data file ("tdt"): the address text (in quotes when it would not read back
+// otherwise), the board list index as a number field, the header row, then one line a grid row,
+// newest sample first: seconds, ", ", value. It is read as fields: a comma or a line end ends one,
+// blanks before a field are skipped and enclosing quotes removed.
 class TrendDataFile {
 public:
     static inline const QString kExtension = QStringLiteral("tdt");

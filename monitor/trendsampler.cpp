@@ -40,7 +40,8 @@ QString TrendSampler::Normalized(const QString& text)
 
 bool TrendSampler::Accept(const QString& text)
 {
-    if (!BoardTable::ValidAdd(text, mBoardType))
+    // No address holds a double quote, and the trend file could not give one back in every place.
+    if (text.contains(QLatin1Char('"')) || !BoardTable::ValidAdd(text, mBoardType))
         return false;
     mTrendAddress = BoardTable::EquateAdd(text, mBoardType);
     return true;

@@ -14,7 +14,7 @@ bool IsLineEnd(QChar c)
 
 }  // namespace
 
-FieldReader::FieldReader(QString text) : text_(std::move(text))
+FieldReader::FieldReader(QString text, TrailingBlanks trailing) : text_(std::move(text)), trailing_(trailing)
 {
 }
 
@@ -48,7 +48,7 @@ QString FieldReader::Next()
     } else {
         while (pos_ < text_.size() && text_[pos_] != QLatin1Char(',') && !IsLineEnd(text_[pos_]))
             field += text_[pos_++];
-        while (!field.isEmpty() && IsBlank(field.back()))
+        while (trailing_ == TrailingBlanks::Drop && !field.isEmpty() && IsBlank(field.back()))
             field.chop(1);
     }
     endedAtComma_ = pos_ < text_.size() && text_[pos_] == QLatin1Char(',');
@@ -60,6 +60,13 @@ QString FieldReader::Next()
         ++pos_;
     }
     return field;
+}
+
+QString FieldReader::AsField(const QString& text)
+{
+    const bool quote = text.contains(QLatin1Char(',')) || text.startsWith(QLatin1Char('"'))
+        || (!text.isEmpty() && (IsBlank(text.front()) || IsBlank(text.back())));
+    return quote ? QLatin1Char('"') + text + QLatin1Char('"') : text;
 }
 
 QStringList FieldReader::Split(const QString& line)

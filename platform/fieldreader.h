@@ -8,12 +8,19 @@
 // hold commas).
 class FieldReader {
 public:
-    explicit FieldReader(QString text);
+    // Blanks at the end of a field without quotes: dropped, or kept where a text is used as it
+    // stands (titles, variable names).
+    enum class TrailingBlanks { Drop, Keep };
+
+    explicit FieldReader(QString text, TrailingBlanks trailing = TrailingBlanks::Drop);
 
     bool AtEnd() const;
     QString Next();  // an empty text at the end
 
     static QStringList Split(const QString& line);
+    // The text as a field that Next() gives back whole: in double quotes when it holds a comma,
+    // begins or ends with a blank, or begins with a double quote (which no field can give back).
+    static QString AsField(const QString& text);
     // Every item of one line, empty ones included: an empty line is one empty item, and a comma
     // at the end is followed by one.
     static QStringList Items(const QString& line);
@@ -22,6 +29,7 @@ private:
     void SkipBlanks();
 
     QString text_;
+    TrailingBlanks trailing_;
     qsizetype pos_ = 0;
     bool endedAtComma_ = false;
 };

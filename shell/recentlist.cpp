@@ -45,11 +45,8 @@ void RecentList::Load(const QString& path)
 FileResult RecentList::Save(const QString& path) const
 {
     QStringList lines;
-    for (const QString& entry : entries_) {
-        const bool quote = entry.contains(QLatin1Char(',')) || entry.startsWith(QLatin1Char('"'))
-            || entry.startsWith(QLatin1Char(' '));
-        lines << (quote ? QLatin1Char('"') + entry + QLatin1Char('"') : entry);
-    }
+    for (const QString& entry : entries_)
+        lines << FieldReader::AsField(entry);
     QDir().mkpath(QFileInfo(path).absolutePath());
     return TextFile::WriteLines(path, lines);
 }

@@ -567,6 +567,36 @@ TEST_F(TrendingFileTest, OpenLoadsTheExample)
     EXPECT_EQ(install.Read(QStringLiteral("again.tdt")), ExampleFile());
 }
 
+TEST_F(TrendingFileTest, AnAddressWithACommaComesBackWithItsRows)
+{
+    Open();
+    window->cboTargetBoard()->setCurrentIndex(1);
+    for (const char* typed : {"b100,", " B100"}) {
+        SCOPED_TRACE(typed);
+        window->cmdClear_Click();
+        TypeAddress(QString::fromLatin1(typed));
+        const QString shown = window->cboAddress()->currentText();
+        ASSERT_EQ(window->cboAddress()->itemText(0), shown);  // accepted
+        window->Samples().AddTrendSample(QStringLiteral("5"));
+        clock.Advance(1500);
+        window->Samples().AddTrendSample(QStringLiteral("7"));
+        services.fileDialogs.Choose(Path(QStringLiteral("comma.tdt")));
+        window->SaveTendData();
+
+        window->cmdClear_Click();
+        const int entered = window->cboAddress()->count();
+        services.fileDialogs.Choose(Path(QStringLiteral("comma.tdt")));
+        window->OpenTrendData();
+        EXPECT_TRUE(boxes.Boxes().empty());
+        EXPECT_EQ(window->cboAddress()->currentText(), shown);
+        EXPECT_EQ(window->cboAddress()->count(), entered + 1);
+        EXPECT_EQ(Rows(), 14);
+        EXPECT_EQ(Cell(1, 2), QStringLiteral("7"));
+        EXPECT_EQ(Cell(2, 1), QStringLiteral("0"));
+        EXPECT_EQ(Cell(2, 2), QStringLiteral("5"));
+    }
+}
+
 TEST_F(TrendingFileTest, OpenOfBadFiles)
 {
     Open();

@@ -49,6 +49,36 @@ TEST(TrendDataFileTest, ReadingTheSavedFileBack)
         EXPECT_EQ(c.rows[i], (TrendDataFile::Row{}));
 }
 
+TEST(TrendDataFileTest, AnyAddressTextReadsBackWithTheRowsAfterIt)
+{
+    TempInstall install;
+    const QString path = install.PathOf(QStringLiteral("trend.tdt"));
+    const struct {
+        const char* address;
+        QByteArray line1;
+    } cases[] = {
+        {"B100", "B100"},
+        {"B100,", "\"B100,\""},
+        {"B1,0,0", "\"B1,0,0\""},
+        {" B100", "\" B100\""},
+        {"B100 ", "\"B100 \""},
+        {"B1\"00", "B1\"00"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        ASSERT_TRUE(TrendDataFile::Write(path, QString::fromLatin1(c.address), 1, TwoSamples()).ok);
+        const QByteArray bytes = install.Read(QStringLiteral("trend.tdt"));
+        EXPECT_EQ(bytes, c.line1 + kTwoSamplesFile.mid(kTwoSamplesFile.indexOf("\r\n")));
+        const TrendDataFile::Contents read = TrendDataFile::Parse(bytes);
+        EXPECT_EQ(read.status, TrendDataFile::Status::Ok);
+        EXPECT_EQ(read.address, QString::fromLatin1(c.address));
+        EXPECT_EQ(read.boardIndex, 1);
+        ASSERT_EQ(read.rows.size(), 13);
+        EXPECT_EQ(read.rows[0], (TrendDataFile::Row{"1.5", "7"}));
+    }
+}
+
 TEST(TrendDataFileTest, BadFiles)
 {
     const struct {

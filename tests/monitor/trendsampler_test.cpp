@@ -75,10 +75,12 @@ TEST_F(TrendSamplerTest, AcceptedAddressGoesToTheTopOfTheHistory)
 
     // Refused: the history and the address read stay.
     const QString read = sampler.mTrendAddress;
-    text = QStringLiteral("Q12");
-    EXPECT_FALSE(sampler.Enter(text));
-    EXPECT_EQ(sampler.History(), (QStringList{"X30", "B100.7"}));
-    EXPECT_EQ(sampler.mTrendAddress, read);
+    for (const char* refused : {"Q12", "\"B100\"", "\""}) {
+        text = QString::fromLatin1(refused);
+        EXPECT_FALSE(sampler.Enter(text)) << refused;
+        EXPECT_EQ(sampler.History(), (QStringList{"X30", "B100.7"}));
+        EXPECT_EQ(sampler.mTrendAddress, read);
+    }
 
     // Picked from the history: checked, not added.
     EXPECT_TRUE(sampler.Pick(QStringLiteral("B100.7")));

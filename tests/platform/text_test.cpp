@@ -46,6 +46,33 @@ TEST(FieldReader, ReadsOnAcrossLines)
     EXPECT_EQ(fields, (QStringList{"a", "b", "c", "d"}));
 }
 
+TEST(FieldReader, AFieldWrittenByAsFieldReadsBackWhole)
+{
+    const struct {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"B100", "B100"},         {"B100,", "\"B100,\""}, {" B100", "\" B100\""}, {"B100\t", "\"B100\t\""},
+        {"a \"b\" c", "a \"b\" c"}, {"", ""},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(FieldReader::AsField(text), QString::fromLatin1(c.written)) << c.text;
+        FieldReader reader(FieldReader::AsField(text) + QStringLiteral(",next"));
+        EXPECT_EQ(reader.Next(), text) << c.text;
+        EXPECT_EQ(reader.Next(), QStringLiteral("next")) << c.text;
+    }
+}
+
+TEST(FieldReader, TrailingBlanksKeptWhereATextIsUsedAsItStands)
+{
+    FieldReader reader(QStringLiteral("  Line 3 \t, north \r\n\"q \" \r\nlast  "), FieldReader::TrailingBlanks::Keep);
+    QStringList fields;
+    while (!reader.AtEnd())
+        fields << reader.Next();
+    EXPECT_EQ(fields, (QStringList{"Line 3 \t", "north ", "q ", "last  "}));
+}
+
 TEST(NumericText, LeadingDigits)
 {
     const struct {
