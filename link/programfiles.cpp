@@ -100,13 +100,13 @@ QString ProgramFiles::BaseName() const
     return QFileInfo(project).completeBaseName();
 }
 
-FileResult ProgramFiles::ReadProjectField(const QString& path, QString* field)
+FileResult ProgramFiles::ReadProjectField(const QString& path, QString* field, FieldReader::TrailingBlanks trailing)
 {
     QByteArray head;
     const FileResult result = TextFile::ReadHead(path, Utilities::kMaxProjectHead, &head);
     field->clear();
     if (result.ok)
-        *field = FieldReader(QString::fromLatin1(head)).Next();
+        *field = FieldReader(QString::fromLatin1(head), trailing).Next();
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fieldreader.h"
 #include "platform/textfile.h"
 
 #include <QByteArray>
@@ -48,7 +49,8 @@ public:
     QString configuration;
 
     // The first field of the project file; empty for an empty file.
-    static FileResult ReadProjectField(const QString& path, QString* field);
+    static FileResult ReadProjectField(const QString& path, QString* field,
+                                       FieldReader::TrailingBlanks trailing = FieldReader::TrailingBlanks::Drop);
     // The first line of a file with the blanks around it dropped; empty for an empty file. Taken
     // whole: a comma or a quote in a board's identity is part of it.
     static FileResult ReadFirstLine(const QString& path, QString* line);

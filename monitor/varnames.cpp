@@ -48,7 +48,8 @@ void VarNames::Clear()
 
 std::optional<VarNames::ReadError> VarNames::ReadNameItems(const QByteArray& bytes, int kind, int width)
 {
-    FieldReader items(QString::fromLatin1(bytes));
+    // Names are used as they stand, blanks at their end included.
+    FieldReader items(QString::fromLatin1(bytes), FieldReader::TrailingBlanks::Keep);
     int section = 0;
     bool bitMode = false;
     qint64 number = 0;

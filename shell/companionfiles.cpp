@@ -14,6 +14,7 @@ namespace {
 constexpr int kBadArgument = 5;   // a revision line too short for its checksum and revision
 constexpr int kFileNotFound = 53;
 constexpr double kBytesPerKB = 1000.0;
+constexpr char16_t kLastLatin1 = 0xFF;  // the title file holds one byte a character
 
 FileResult Failure(int number, const QString& description)
 {
@@ -43,12 +44,26 @@ QString CompanionFiles::PathOf(const QString& kpfFile, const QString& key)
 
 FileResult CompanionFiles::ReadTitle(const QString& path, QString* title)
 {
-    return ProgramFiles::ReadProjectField(path, title);
+    return ProgramFiles::ReadProjectField(path, title, FieldReader::TrailingBlanks::Keep);
 }
 
 FileResult CompanionFiles::WriteTitle(const QString& path, const QString& title)
 {
     return TextFile::WriteBytes(path, title.toLatin1() + "\r\n");
+}
+
+QStringList CompanionFiles::NotInTitleFile(const QString& title)
+{
+    QStringList refused;
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        // A character beyond the basic plane is a pair of halves: it is refused whole.
+        const qsizetype length = title[i].isHighSurrogate() && i + 1 < title.size() ? 2 : 1;
+        const QString character = title.mid(i, length);
+        if (character.front().unicode() > kLastLatin1 && !refused.contains(character))
+            refused << character;
+        i += length - 1;
+    }
+    return refused;
 }
 
 std::optional<QString> CompanionFiles::RevisionText(const QString& field)
@@ -96,6 +111,15 @@ bool CompanionFiles::EditTitle(MessageBoxes& boxes, const QString& path, const Q
     const std::optional<QString> answer = ask(boxTitle, kTitlePrompt, PlainText::WithoutControls(title));
     if (!answer || answer->isEmpty())
         return true;
+    // Written as typed or not at all: a character the file cannot hold would come back as "?".
+    const QStringList refused = NotInTitleFile(*answer);
+    if (!refused.isEmpty()) {
+        boxes.Show(boxTitle,
+                   QStringLiteral("The title was not changed: the title file cannot hold the characters ")
+                       + refused.join(QLatin1Char(' ')) + QLatin1Char('.'),
+                   BoxIcon::Information, BoxButtons::Ok);
+        return true;
+    }
     const FileResult written = WriteTitle(path, *answer);
     if (!written.ok) {
         ShowFailure(boxes, written);

@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -27,6 +28,8 @@ public:
     static FileResult ReadTitle(const QString& path, QString* title);
     // The title exactly as typed, followed by CR LF, replacing the file.
     static FileResult WriteTitle(const QString& path, const QString& title);
+    // The characters of a title, each once, that the title file cannot hold; empty when it can.
+    static QStringList NotInTitleFile(const QString& title);
 
     // The revision box's text for the file's first field; nullopt when it is too short to hold a
     // checksum and a revision.

@@ -62,10 +62,14 @@ TEST_F(NameItemsTest, MarkersSectionsAndBitEntries)
 
 TEST_F(NameItemsTest, ItemsAreSplitAtCommasAndQuotesKeepThem)
 {
-    ASSERT_FALSE(Read({"012A,   013B", "\"014C, D\""}, 3));
+    ASSERT_FALSE(Read({"012A,   013B", "\"014C, D\"", "015PUMP ON  ", "016  ,017X"}, 3));
     EXPECT_EQ(names.gVarNamesF.Get(0, 12), QStringLiteral("A"));
     EXPECT_EQ(names.gVarNamesF.Get(0, 13), QStringLiteral("B"));
     EXPECT_EQ(names.gVarNamesF.Get(0, 14), QStringLiteral("C, D"));
+    // The text is used as it stands: blanks at its end stay.
+    EXPECT_EQ(names.gVarNamesF.Get(0, 15), QStringLiteral("PUMP ON  "));
+    EXPECT_EQ(names.gVarNamesF.Get(0, 16), QStringLiteral("  "));
+    EXPECT_EQ(names.gVarNamesF.Get(0, 17), QStringLiteral("X"));
 }
 
 TEST_F(NameItemsTest, BitEntryInTheFlagSectionNamesTheFlag)
@@ -139,10 +143,11 @@ TEST_F(NameItemsTest, BadEntriesStopTheReadAndKeepWhatWasStored)
 
 TEST_F(NameItemsTest, BytesFromFilesAreKeptAsLatin1WithoutControls)
 {
-    const QByteArray bytes("012PU\0MP\xE9\r\n013\x01\x02X\r\n", 19);
+    const QByteArray bytes("012PU\0MP\xE9\r\n013\x01\x02X\r\n014 A \x01 \r\n", 29);
     ASSERT_FALSE(names.ReadNameItems(bytes, 0, 3));
     EXPECT_EQ(names.gVarNamesF.Get(0, 12), QString::fromLatin1("PUMP\xE9"));
     EXPECT_EQ(names.gVarNamesF.Get(0, 13), QStringLiteral("X"));
+    EXPECT_EQ(names.gVarNamesF.Get(0, 14), QStringLiteral(" A  "));
 }
 
 // Loading a program's two files, with the boxes the user sees.

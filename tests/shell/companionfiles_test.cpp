@@ -33,7 +33,8 @@ TEST_F(CompanionFilesTest, TitleReadAsTheFirstField)
     } cases[] = {
         {"Line 3, north\r\n", "Line 3"},
         {"\"Line 3, north\"\r\n", "Line 3, north"},
-        {"  Pump station 2  \r\n", "Pump station 2"},
+        {"  Pump station 2  \r\n", "Pump station 2  "},
+        {"Pump station 2 \t, north\r\n", "Pump station 2 \t"},
         {"First\rSecond\r", "First"},
         {"", ""},
         {"\r\n", ""},
@@ -76,6 +77,24 @@ TEST_F(CompanionFilesTest, TitleAskedAndWrittenAsTyped)
     EXPECT_EQ(asked, (QStringList{"PUMP.LTL|Enter Program Title.|Old title", "PUMP.LTL|Enter Program Title.|Line 3",
                                   "PUMP.LTL|Enter Program Title.|Line 3", "PUMP.LTL|Enter Program Title.|Line 3"}));
     EXPECT_TRUE(boxes.Boxes().empty());
+
+    // A title the file cannot hold is refused before anything is written; the blanks at the end of
+    // the title before it come back.
+    boxes.Answer(BoxAnswer::Ok);
+    QString shown;
+    EXPECT_TRUE(CompanionFiles::EditTitle(boxes, path, QStringLiteral("PUMP.LTL"),
+                                          [&](const QString&, const QString&, const QString& current) {
+                                              shown = current;
+                                              return QStringLiteral("Pumpe \u20AC5 \u0141\u00F3d\u017A \u20AC");
+                                          }));
+    EXPECT_EQ(shown, QStringLiteral("Spaced  "));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("PUMP.LTL"));
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("The title was not changed: the title file cannot hold the characters "
+                                                "\u20AC \u0141 \u017A."));
+    EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
+    EXPECT_EQ(install.Read(QStringLiteral("PUMP.LTL")), QByteArray("  Spaced  \r\n"));
+    boxes.Clear();
 
     // A title that cannot be written: the old file stays and the failure is shown.
     boxes.Answer(BoxAnswer::Ok);
