@@ -85,13 +85,13 @@ TEST_F(CompanionFilesTest, TitleAskedAndWrittenAsTyped)
     EXPECT_TRUE(CompanionFiles::EditTitle(boxes, path, QStringLiteral("PUMP.LTL"),
                                           [&](const QString&, const QString&, const QString& current) {
                                               shown = current;
-                                              return QStringLiteral("Pumpe \u20AC5 \u0141\u00F3d\u017A \u20AC");
+                                              return QStringLiteral("Pumpe \u20AC5 \u0141\u00F3d\u017A \u20AC \U0001F600");
                                           }));
     EXPECT_EQ(shown, QStringLiteral("Spaced  "));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Last().title, QStringLiteral("PUMP.LTL"));
     EXPECT_EQ(boxes.Last().text, QStringLiteral("The title was not changed: the title file cannot hold the characters "
-                                                "\u20AC \u0141 \u017A."));
+                                                "\u20AC \u0141 \u017A \U0001F600."));
     EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
     EXPECT_EQ(install.Read(QStringLiteral("PUMP.LTL")), QByteArray("  Spaced  \r\n"));
     boxes.Clear();
