@@ -75,7 +75,7 @@ void Routes::RegisterJobs()
     ctx_.waitDisplay->RegisterJob(frmWaitDisplay::PrintTrendData, {[this](frmWaitDisplay&) {
                                       if (!trending_ || !ctx_.printer)
                                           return;
-                                      modReport::PrintJob(ctx_.printer->Device(), ctx_.clock, ctx_.boxes,
+                                      modReport::PrintJob(ctx_.printer->NewDocument(), ctx_.clock, ctx_.boxes,
                                                           trending_->AddressText(), modReport::kTrendTable,
                                                           trending_->TrendCells());
                                   }, {}, {}});
