@@ -34,7 +34,12 @@ QPrinter& ProgramPrinter::NewDocument()
 QString ProgramPrinter::DeviceName() const
 {
     const QString file = printer_.outputFileName();
-    return file.isEmpty() ? printer_.printerName() : QDir::toNativeSeparators(file);
+    if (!file.isEmpty())
+        return QDir::toNativeSeparators(file);
+    // A file printer whose file is not chosen yet, under the name the set-up dialog gives it.
+    if (printer_.outputFormat() == QPrinter::PdfFormat)
+        return QStringLiteral("Print to File (PDF)");
+    return printer_.printerName();
 }
 
 void ProgramPrinter::PrintToPdf(const QString& pdfPath)

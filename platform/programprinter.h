@@ -24,7 +24,8 @@ public:
     // What the next document paints on (a QPainter on it; ending the painter ends the document).
     QPrinter& NewDocument();
 
-    // The printer for the "Printer:" label: its name, or the file chosen when it prints to a file.
+    // The printer for the "Printer:" label: its name, or the file chosen when it prints to a file
+    // ("Print to File (PDF)" before one is chosen).
     QString DeviceName() const;
     QPageLayout::Orientation Orientation() const { return printer_.pageLayout().orientation(); }
     void SetOrientation(QPageLayout::Orientation orientation) { printer_.setPageOrientation(orientation); }

@@ -83,6 +83,15 @@ TEST_F(PrinterTest, ScriptedSetUpAppliesAnAcceptAndLeavesThePrinterOnCancel)
     EXPECT_GT(size.width(), size.height());
 }
 
+TEST_F(PrinterTest, AFilePrinterIsNamedByItsFileOrAsTheSetUpDialogNamesIt)
+{
+    printer.Device().setOutputFormat(QPrinter::PdfFormat);
+    EXPECT_EQ(printer.DeviceName(), QStringLiteral("Print to File (PDF)"));
+    const QString chosen = dir.filePath(QStringLiteral("table.pdf"));
+    printer.PrintToPdf(chosen);
+    EXPECT_EQ(printer.DeviceName(), QDir::toNativeSeparators(chosen));
+}
+
 TEST_F(PrinterTest, DocumentsAfterTheFirstToAFileGoBesideItAndNeverOverAnother)
 {
     const QString chosen = dir.filePath(QStringLiteral("trend.pdf"));
