@@ -3,6 +3,23 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace {
+
+// The first of "<name>-2.<ext>", "<name>-3.<ext>", ... beside `path` that does not exist.
+QString FreeFileBeside(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString suffix = file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
+    const QString stem = file.fileName().chopped(suffix.size());
+    for (int n = 2;; ++n) {
+        const QString beside = file.dir().filePath(stem + QLatin1Char('-') + QString::number(n) + suffix);
+        if (!QFileInfo::exists(beside))
+            return beside;
+    }
+}
+
+}  // namespace
+
 ProgramPrinter::ProgramPrinter() : printer_(QPrinter::HighResolution) {}
 
 ProgramPrinter::~ProgramPrinter() = default;
@@ -47,16 +64,4 @@ void ProgramPrinter::PrintToPdf(const QString& pdfPath)
     printer_.setOutputFormat(QPrinter::PdfFormat);
     printer_.setOutputFileName(pdfPath);
     Chosen();
-}
-
-QString ProgramPrinter::FreeFileBeside(const QString& path)
-{
-    const QFileInfo file(path);
-    const QString suffix = file.suffix().isEmpty() ? QString() : QLatin1Char('.') + file.suffix();
-    const QString stem = file.fileName().chopped(suffix.size());
-    for (int n = 2;; ++n) {
-        const QString beside = file.dir().filePath(stem + QLatin1Char('-') + QString::number(n) + suffix);
-        if (!QFileInfo::exists(beside))
-            return beside;
-    }
 }

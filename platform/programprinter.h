@@ -10,8 +10,8 @@
 // and orientation for the rest of the run; the system's default stays as it is.
 //
 // A printer that prints to a file gives the file chosen to the first document after the choice;
-// each later document goes to a new file beside it ("trend.pdf", then "trend-2.pdf", ...), so that
-// no document of the run overwrites another.
+// each later document, until the next choice, goes to a new file beside it ("trend.pdf", then
+// "trend-2.pdf", ...), so that no document overwrites another or any file already there.
 class ProgramPrinter {
 public:
     ProgramPrinter();
@@ -36,9 +36,6 @@ public:
 
     // From now on documents go to `pdfPath` as PDF instead of the printer (tests read them back).
     void PrintToPdf(const QString& pdfPath);
-
-    // The first of "<name>-2.<ext>", "<name>-3.<ext>", ... beside `path` that does not exist.
-    static QString FreeFileBeside(const QString& path);
 
 private:
     QPrinter printer_;
