@@ -305,6 +305,6 @@ void frmStatusTable::PrintStatusTableReport(frmWaitDisplay&)
     if (!ctx_.printer)
         return;
     const StatusTableState& state = ctx_.statusTable;
-    modReport::PrintJob(ctx_.printer->Device(), ctx_.clock, ctx_.boxes, state.gStatusTableTitle,
+    modReport::PrintJob(ctx_.printer->NewDocument(), ctx_.clock, ctx_.boxes, state.gStatusTableTitle,
                         modReport::kStatusTable, StatusTableGrid::Cells(grid_), state.gShowDescriptions);
 }

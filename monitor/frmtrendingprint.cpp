@@ -88,7 +88,7 @@ void frmTrendingPrint::PrintGraph()
 {
     if (ctx_.printer) {
         ctx_.printer->SetOrientation(QPageLayout::Landscape);
-        PrinterSurface::PrintDocument(ctx_.printer->Device(), ctx_.boxes, QStringLiteral("Print"),
+        PrinterSurface::PrintDocument(ctx_.printer->NewDocument(), ctx_.boxes, QStringLiteral("Print"),
                                       [this](PrinterSurface& page) {
                                           graph_.DrawGraphFrame(page);
                                           graph_.PlotGraphData(mGrid ? mGrid(mSamples) : QList<qint32>{}, modGraph::kBlack);

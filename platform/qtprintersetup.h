@@ -8,7 +8,9 @@ class QtPrinterSetup : public PrinterSetup {
 public:
     explicit QtPrinterSetup(QWidget* parent = nullptr) : parent_(parent) {}
     void SetParent(QWidget* parent) { parent_ = parent; }
-    bool Show(ProgramPrinter& printer) override;
+
+protected:
+    bool Ask(ProgramPrinter& printer) override;
 
 private:
     QWidget* parent_;

@@ -271,9 +271,7 @@ void frmNewFile::StartTool(const BoardTable::NewProgramBoard& board, const QStri
     const QString program = NewProgramFile::ToolProgram(ctx_.folder, board);
     FileResult failure;
     if (program.isEmpty()) {
-        failure = TextFile::SystemFailure(ENOENT);
-        failure.description +=
-            QStringLiteral(": ") + ctx_.folder.Path(board.toolFolder) + QLatin1Char('/') + board.toolProgram;
+        failure = {false, ENOENT, NewProgramFile::ToolMissing(ctx_.folder, board)};
     } else {
         QDir::setCurrent(folder_);
         if (ctx_.processStarter && ctx_.processStarter->Start(program, {argument}))

@@ -210,7 +210,7 @@ void frmViewResults::PrintResults()
     font.setBold(false);
     font.setItalic(false);
     font.setUnderline(false);
-    if (!TextPrinter::Print(ctx_.printer->Device(), txtViewErrors_->toPlainText(), font))
+    if (!TextPrinter::Print(ctx_.printer->NewDocument(), txtViewErrors_->toPlainText(), font))
         ErrorBox::Show(ctx_.boxes, QStringLiteral("Print Results"), kPrinterError, QStringLiteral("Printer error"),
                        BoxIcon::Information, BoxButtons::Ok);
 }

@@ -4,6 +4,7 @@
 #include "platform/shortnames.h"
 #include "shell/programfileset.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -106,4 +107,11 @@ QString NewProgramFile::ToolProgram(const InstallFolder& install, const BoardTab
             return path;
     }
     return {};
+}
+
+QString NewProgramFile::ToolMissing(const InstallFolder& install, const BoardTable::NewProgramBoard& board)
+{
+    const QString tool = BoardTable::IsPLS(board.code) ? QStringLiteral("PLS tool") : QStringLiteral("configuration tool");
+    return QStringLiteral("The %1 for %2 programs is not installed.\r\nLooked for: %3")
+        .arg(tool, board.text, QDir::toNativeSeparators(Join(install.Path(board.toolFolder), board.toolProgram)));
 }

@@ -41,6 +41,9 @@ public:
     // The board's tool in its tool folder under the install folder, found without regard to letter
     // case, with or without ".exe"; empty when there is none.
     static QString ToolProgram(const InstallFolder& install, const BoardTable::NewProgramBoard& board);
+    // What the user is told when ToolProgram finds none: the board's configuration tool (or PLS
+    // tool) is not installed, and the path it was looked for at.
+    static QString ToolMissing(const InstallFolder& install, const BoardTable::NewProgramBoard& board);
 
 private:
     QString folder_;

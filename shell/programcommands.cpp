@@ -155,9 +155,10 @@ void ProgramCommands::DeleteProgram(bool withDialog)
         }
     }
     routes_.dirDirList_Change();
+    // The same row, or the last when the list got shorter; with no row selected before, none after.
     const int count = routes_.BrowserFileCount();
-    if (count > 0)
-        routes_.SelectBrowserFile(qBound(0, position, count - 1));
+    if (position >= 0 && count > 0)
+        routes_.SelectBrowserFile(qMin(position, count - 1));
     if (ctx_.mainWindow)
         ctx_.gCurrentKpfFile = Utilities::GetSelectedFile(ctx_.mainWindow);
 }

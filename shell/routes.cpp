@@ -75,7 +75,7 @@ void Routes::RegisterJobs()
     ctx_.waitDisplay->RegisterJob(frmWaitDisplay::PrintTrendData, {[this](frmWaitDisplay&) {
                                       if (!trending_ || !ctx_.printer)
                                           return;
-                                      modReport::PrintJob(ctx_.printer->Device(), ctx_.clock, ctx_.boxes,
+                                      modReport::PrintJob(ctx_.printer->NewDocument(), ctx_.clock, ctx_.boxes,
                                                           trending_->AddressText(), modReport::kTrendTable,
                                                           trending_->TrendCells());
                                   }, {}, {}});
@@ -360,7 +360,10 @@ void Routes::TrendingResize()
 
 int Routes::BrowserFileIndex() const
 {
-    return browser_ ? browser_->filFileList()->currentRow() : -1;
+    // The selected row: the list's current row stays where it was when the selection is cleared.
+    const QList<QListWidgetItem*> selected =
+        browser_ ? browser_->filFileList()->selectedItems() : QList<QListWidgetItem*>();
+    return selected.isEmpty() ? -1 : browser_->filFileList()->row(selected.first());
 }
 
 int Routes::BrowserFileCount() const

@@ -21,6 +21,7 @@ bool TextPrinter::Print(QPrinter& printer, const QString& text, const QFont& fon
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     qreal y = top;
+    qreal pageTop = top;  // only the first page starts lower
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
     QStringList lines = text.split(lineEnd);
     if (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
@@ -36,10 +37,11 @@ bool TextPrinter::Print(QPrinter& printer, const QString& text, const QFont& fon
         layout.endLayout();
         for (int i = 0; i < layout.lineCount(); ++i) {
             const QTextLine row = layout.lineAt(i);
-            if (y + row.height() > bottom && y > top) {
+            if (y + row.height() > bottom && y > pageTop) {
                 if (!printer.newPage())
                     return false;
-                y = top;
+                pageTop = 0;
+                y = pageTop;
             }
             row.draw(&painter, QPointF(0, y));
             y += row.height();

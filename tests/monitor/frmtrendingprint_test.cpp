@@ -15,6 +15,7 @@
 #include "tests/support/tempinstall.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -37,7 +38,7 @@ protected:
         // The trend table job as the trending window registers it, on this test's grid.
         wait.RegisterJob(frmWaitDisplay::PrintTrendData, {[this](frmWaitDisplay&) {
                              ++tablePrints;
-                             modReport::PrintJob(services.printer.Device(), clock, boxes, QStringLiteral("B100"),
+                             modReport::PrintJob(services.printer.NewDocument(), clock, boxes, QStringLiteral("B100"),
                                                  modReport::kTrendTable, grid);
                          }, {}, {}});
         // Five samples since a clear, over the eleven empty rows.
@@ -218,6 +219,20 @@ TEST_F(TrendingPrintTest, AGraphOnAPrinterThatFailsShowsTheBoxAndStillFramesTheS
     EXPECT_EQ(Blue(), 0);
     graph.PlotGraphData({1, 2, 3}, modGraph::kLightBlue);
     EXPECT_GT(Blue(), 0);
+}
+
+TEST_F(TrendingPrintTest, APrinterToAFileShowsTheFileBeforeAndAfterSetup)
+{
+    PrintTo(QStringLiteral("trend.pdf"));
+    const QString file = QDir::toNativeSeparators(dir.filePath(QStringLiteral("trend.pdf")));
+    auto dialog = Dialog();
+    EXPECT_EQ(dialog->lblPrinter()->text(), file);
+    services.printerSetup.Cancel();
+    dialog->cmdSetup_Click();
+    EXPECT_EQ(dialog->lblPrinter()->text(), file);
+    services.printerSetup.Accept(QPageLayout::Landscape);
+    dialog->cmdSetup_Click();
+    EXPECT_EQ(dialog->lblPrinter()->text(), file);
 }
 
 TEST_F(TrendingPrintTest, SetupWorksOnTheProgramsPrinter)

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -156,6 +157,36 @@ TEST_F(TrendingSimTest, PrintTrendDataPrintsTheTableTitledByTheAddress)
     EXPECT_TRUE(text.contains(QStringLiteral("42")));
     EXPECT_TRUE(text.contains(QStringLiteral("Page 1")));
     EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(TrendingSimTest, TheTableAndTheGraphPrintedToAFileAreBothKept)
+{
+    if (!PdfFile::ToolsAvailable())
+        GTEST_SKIP() << "poppler's tools are not installed";
+    QTemporaryDir dir;
+    const QString chosen = dir.filePath(QStringLiteral("trend.pdf"));
+    services.printer.PrintToPdf(chosen);
+    frmTrending* window = Open();
+    for (int i = 0; i < 3; ++i)
+        window->Samples().AddTrendSample(QString::number(40 + i));
+    NextModal<frmTrendingPrint>::Act([](frmTrendingPrint* dialog) {
+        dialog->chkGraph()->setChecked(true);
+        dialog->cmdOk()->click();
+    });
+    main.Action(QStringLiteral("mnuFilePrintTrendData"))->trigger();
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    // The table in the file chosen, the graph in a file of its own beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), (QStringList{"trend-2.pdf", "trend.pdf"}));
+    const PdfFile table(chosen);
+    EXPECT_TRUE(table.Text().contains(QStringLiteral("Trend Data:"))) << table.Text().toStdString();
+    EXPECT_TRUE(table.Text().contains(QStringLiteral("42")));
+    EXPECT_FALSE(table.Text().contains(QStringLiteral("Trending Data")));
+    EXPECT_GT(table.PageSize().height(), table.PageSize().width());
+    const PdfFile graph(dir.filePath(QStringLiteral("trend-2.pdf")));
+    EXPECT_EQ(graph.Pages(), 1);
+    EXPECT_TRUE(graph.Text().contains(QStringLiteral("Trending Data"))) << graph.Text().toStdString();
+    EXPECT_GT(graph.PageSize().width(), graph.PageSize().height());
 }
 
 TEST_F(TrendingSimTest, HundredMillisecondsGivesAtMostTenRowsASecond)

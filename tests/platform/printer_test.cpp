@@ -5,8 +5,11 @@
 #include "tests/support/pdffile.h"
 #include "tests/support/scriptedprintersetup.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <gtest/gtest-spi.h>
@@ -80,6 +83,63 @@ TEST_F(PrinterTest, ScriptedSetUpAppliesAnAcceptAndLeavesThePrinterOnCancel)
     EXPECT_GT(size.width(), size.height());
 }
 
+TEST_F(PrinterTest, AFilePrinterIsNamedByItsFileOrAsTheSetUpDialogNamesIt)
+{
+    printer.Device().setOutputFormat(QPrinter::PdfFormat);
+    EXPECT_EQ(printer.DeviceName(), QStringLiteral("Print to File (PDF)"));
+    const QString chosen = dir.filePath(QStringLiteral("table.pdf"));
+    printer.PrintToPdf(chosen);
+    EXPECT_EQ(printer.DeviceName(), QDir::toNativeSeparators(chosen));
+}
+
+TEST_F(PrinterTest, DocumentsAfterTheFirstToAFileGoBesideItAndNeverOverAnother)
+{
+    const QString chosen = dir.filePath(QStringLiteral("trend.pdf"));
+    const QString earlier = dir.filePath(QStringLiteral("trend-2.pdf"));
+    {
+        QFile file(earlier);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("from an earlier run");
+    }
+    printer.PrintToPdf(chosen);
+    EXPECT_EQ(printer.DeviceName(), QDir::toNativeSeparators(chosen));
+    const auto document = [this](const QString& text) {
+        QPainter painter;
+        EXPECT_TRUE(painter.begin(&printer.NewDocument()));
+        painter.drawText(QPointF(200, 400), text);
+        painter.end();
+    };
+    document(QStringLiteral("table"));
+    printer.SetOrientation(QPageLayout::Landscape);
+    document(QStringLiteral("graph"));
+    ScriptedPrinterSetup setup;
+    setup.Cancel();
+    setup.Show(printer);
+    document(QStringLiteral("after a cancelled set-up"));
+
+    const QStringList texts = {PdfFile(chosen).Text(), PdfFile(dir.filePath(QStringLiteral("trend-3.pdf"))).Text(),
+                               PdfFile(dir.filePath(QStringLiteral("trend-4.pdf"))).Text()};
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("table"))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[1].contains(QStringLiteral("graph"))) << texts[1].toStdString();
+    EXPECT_TRUE(texts[2].contains(QStringLiteral("after a cancelled set-up"))) << texts[2].toStdString();
+    const QSizeF graph = PdfFile(dir.filePath(QStringLiteral("trend-3.pdf"))).PageSize();
+    EXPECT_GT(graph.width(), graph.height());
+    QFile kept(earlier);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("from an earlier run"));
+    // The printer itself stays on the file chosen, which the set-up dialog and the label show.
+    EXPECT_EQ(printer.Device().outputFileName(), chosen);
+    EXPECT_EQ(printer.DeviceName(), QDir::toNativeSeparators(chosen));
+
+    // A set-up accepted is a choice made anew: its file takes the next document.
+    setup.Accept();
+    setup.Show(printer);
+    document(QStringLiteral("chosen again"));
+    EXPECT_TRUE(PdfFile(chosen).Text().contains(QStringLiteral("chosen again")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{"trend-2.pdf", "trend-3.pdf", "trend-4.pdf", "trend.pdf"}));
+}
+
 TEST_F(PrinterTest, QtSetUpKeepsThePrinterOnCancelAndTheChoiceOnAccept)
 {
     const QString path = dir.filePath(QStringLiteral("chosen.pdf"));
@@ -98,6 +158,21 @@ TEST_F(PrinterTest, QtSetUpKeepsThePrinterOnCancelAndTheChoiceOnAccept)
         EXPECT_EQ(printer.Orientation(), QPageLayout::Landscape);
         EXPECT_EQ(printer.Device().outputFileName(), path);
     }
+}
+
+// A set-up only chooses: no button of it promises a print.
+TEST_F(PrinterTest, QtSetUpsButtonsDoNotSayPrint)
+{
+    QtPrinterSetup setup;
+    QStringList texts;
+    NextModal<QPrintDialog>::Act([&texts](QPrintDialog* dialog) {
+        for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+            texts << button->text().remove(QLatin1Char('&'));
+        dialog->reject();
+    });
+    setup.Show(printer);
+    EXPECT_TRUE(texts.contains(QStringLiteral("OK"))) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("Print"))) << texts.join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace

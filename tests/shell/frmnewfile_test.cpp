@@ -275,14 +275,44 @@ TEST_F(NewFileTest, TheToolIsFoundInAnyLetterCaseWithOrWithoutItsExtension)
         } else {
             ASSERT_EQ(boxes.Boxes().size(), 1u);
             EXPECT_EQ(boxes.Last().title, QStringLiteral("New File"));
-            EXPECT_EQ(boxes.Last().text, QStringLiteral("Error Number = 2\r\n\r\nNo such file or directory: ")
-                                             + install.PathOf(QStringLiteral("KAPA/vunta1.exe")));
+            EXPECT_EQ(boxes.Last().text,
+                      QStringLiteral("Error Number = 2\r\n\r\nThe configuration tool for K7361 programs is not "
+                                     "installed.\r\nLooked for: ")
+                          + install.PathOf(QStringLiteral("KAPA/vunta1.exe")));
             EXPECT_EQ(boxes.Last().icon, BoxIcon::Critical);
         }
         // The program is made either way.
         EXPECT_TRUE(context.gNewFileOk);
         EXPECT_TRUE(QFileInfo::exists(context.gCurrentKpfFile));
         EXPECT_FALSE(dialog->isVisible());
+    }
+}
+
+TEST_F(NewFileTest, AFamilyWithoutItsToolSaysSoInWordsWithThePathLookedFor)
+{
+    const struct {
+        int code;
+        const char* folder;  // the family's tool folder, removed
+        const char* text;
+    } cases[] = {
+        {50, "LUMO", "The configuration tool for K7368 programs is not installed.\r\nLooked for: %1/LUMO/vunta.exe"},
+        {69, "ZEFI", "The PLS tool for R6933(PLS) programs is not installed.\r\nLooked for: %1/ZEFI/torvik45.exe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        QDir(install.PathOf(QLatin1String(c.folder))).removeRecursively();
+        boxes.Clear();
+        boxes.Answer(BoxAnswer::Ok);
+        const auto dialog = Open();
+        ChooseBoard(*dialog, c.code);
+        Ok(*dialog, QStringLiteral("P%1").arg(c.code));
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("New File"));
+        EXPECT_EQ(boxes.Last().text,
+                  QStringLiteral("Error Number = 2\r\n\r\n") + QString::fromLatin1(c.text).arg(install.Root()));
+        EXPECT_EQ(boxes.Last().icon, BoxIcon::Critical);
+        EXPECT_TRUE(services.processStarter.Calls().empty());
+        EXPECT_TRUE(QFileInfo::exists(context.gCurrentKpfFile));
     }
 }
 

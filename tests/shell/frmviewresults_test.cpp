@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <map>
+
 namespace {
 
 class ResultsTest : public RoutesTest {
@@ -279,6 +281,34 @@ TEST_F(ResultsPrintTest, ALongTextGoesOnOverPagesAndNoLineLosesText)
     EXPECT_EQ(lines.last(), QStringLiteral("line150"));
     EXPECT_EQ(ws, longWords);
     EXPECT_EQ(xs, QString(200, QLatin1Char('x')));
+}
+
+TEST_F(ResultsPrintTest, OnlyTheFirstPageStartsHalfAnInchDown)
+{
+    const double margin = services.printer.Device().pageLayout().margins(QPageLayout::Point).top();
+    ASSERT_LT(margin, 30.0);  // a printable area that begins above the half inch
+    QString text;
+    for (int i = 1; i <= 150; ++i)
+        text += QStringLiteral("line%1\r\n").arg(i);
+    context.gResultsText = text;
+    routes.DisplayResults(2);
+    services.printerSetup.Accept();
+    routes.PrintResults();
+
+    const PdfFile file(pdf);
+    ASSERT_GE(file.Pages(), 3);
+    std::map<int, double> pageTop;  // the top of each page's first word
+    for (const PdfFile::Word& word : file.Words())
+        if (!pageTop.count(word.page))
+            pageTop[word.page] = word.yMin;
+    ASSERT_EQ(int(pageTop.size()), file.Pages());
+    const double inLine = pageTop[1] - 36.0;  // where a word's box starts below its line's top
+    EXPECT_GE(inLine, 0.0);
+    for (const auto& [page, top] : pageTop) {
+        if (page > 1) {
+            EXPECT_NEAR(top, margin + inLine, 0.5) << "page " << page;
+        }
+    }
 }
 
 TEST_F(ResultsPrintTest, CancelPrintsNothingAndAPrinterFailureIsReported)

@@ -72,6 +72,21 @@ TEST_F(ProgramFilesTest, DeleteAnsweredNoKeepsTheFilesAndTheCurrentProgram)
     EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("p/ALPHA.kpf")));
 }
 
+TEST_F(ProgramFilesTest, ADeleteWithNothingSelectedLeavesNothingSelected)
+{
+    PumpFolder();
+    main.MdiArea()->findChild<frmMain*>()->filFileList()->clearSelection();
+    ASSERT_TRUE(routes.BrowserSelectedFileName().isEmpty());
+    const QString recent = main.Recent().Entry(0);
+    services.fileDialogs.Choose(Path(QStringLiteral("p/pump2.kpf")));
+    boxes.Answer(BoxAnswer::Yes);
+    routes.DeleteProgram(true);  // File > Delete
+    EXPECT_EQ(Listed(), (QStringList{"ALPHA.kpf", "PUMP.kpf"}));
+    EXPECT_TRUE(routes.BrowserSelectedFileName().isEmpty());
+    EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("p")) + QLatin1Char('/'));
+    EXPECT_EQ(main.Recent().Entry(0), recent);
+}
+
 TEST_F(ProgramFilesTest, DeletingTheLastProgramLeavesTheFolderAndASecondDeleteTouchesNothing)
 {
     install.Write(QStringLiteral("p/PUMP.kpf"), "D\r\n");

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-bool ScriptedPrinterSetup::Show(ProgramPrinter& printer)
+bool ScriptedPrinterSetup::Ask(ProgramPrinter& printer)
 {
     ++shown_;
     if (answers_.empty()) {

@@ -17,8 +17,6 @@ public:
         std::optional<int> copies;
     };
 
-    bool Show(ProgramPrinter& printer) override;
-
     void Accept(std::optional<QPageLayout::Orientation> orientation = std::nullopt,
                 std::optional<int> copies = std::nullopt)
     {
@@ -27,6 +25,9 @@ public:
     void Cancel() { answers_.push_back({false, std::nullopt, std::nullopt}); }
 
     int Shown() const { return shown_; }
+
+protected:
+    bool Ask(ProgramPrinter& printer) override;
 
 private:
     std::deque<Answer> answers_;
