@@ -65,8 +65,10 @@ FileResult ProgramRename::Run()
     const QDir folder(program_.Folder());
     ShortNames shortNames(program_.Folder());
     QList<ProgramFileSet::Move> moves;
-    for (const QString& fileName : program_.FileNames())
-        moves.push_back({fileName, folder.filePath(InstallFolder::SpellingOnDisk(program_.Folder(), TargetName(fileName, shortNames)))});
+    for (const QString& fileName : program_.FileNames()) {
+        const QString name = TargetName(fileName, shortNames);
+        moves.push_back({fileName, folder.filePath(InstallFolder::SpellingOnDisk(program_.Folder(), name))});
+    }
     // Extensions cut to three characters can meet: the second copy would replace the first.
     const FileResult distinct = ProgramFileSet::CheckMoves(moves);
     if (!distinct.ok)

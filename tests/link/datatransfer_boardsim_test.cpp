@@ -207,7 +207,8 @@ TEST_F(DataTransferSimTest, AWriteTheBoardDidNotTakeStopsTheDownloadThere)
         }
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Last().title, QString::fromLatin1(c.title));
-        EXPECT_EQ(boxes.Last().text, QStringLiteral("B%1 could not be written; the download stopped there.").arg(c.first + 1));
+        EXPECT_EQ(boxes.Last().text,
+                  QStringLiteral("B%1 could not be written; the download stopped there.").arg(c.first + 1));
         EXPECT_EQ(HostBytes().size(), 13u);
         EXPECT_EQ(sim.Peek(c.first + 2), kUntouched);
         EXPECT_FALSE(link.CommError);

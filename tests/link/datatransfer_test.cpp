@@ -264,7 +264,8 @@ TEST_F(DataTransferTest, AReadThatFailsIsReadAgainOrTheUploadEndsWithTheImageUnt
     QByteArray uploaded = old;
     uploaded.replace(2 * 30, 4, Image(100, 2).left(4));
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "wrong echo at " << *c.wrongEchoAt.begin() << ", " << c.wrongEchoAt.size() << " times");
+        SCOPED_TRACE(testing::Message() << "wrong echo at " << *c.wrongEchoAt.begin() << ", " << c.wrongEchoAt.size()
+                                        << " times");
         SetUp();
         board.Poke(100, Pattern(100));
         board.Poke(101, Pattern(101));
@@ -340,7 +341,8 @@ TEST_F(DataTransferTest, AWriteTheBoardDidNotTakeStopsTheDownloadThere)
             continue;
         }
         ASSERT_EQ(boxes.Boxes().size(), 1u);
-        EXPECT_EQ(boxes.Last().title, c.mode == 1 ? QStringLiteral("TransferData") : QStringLiteral("Download Datafile"));
+        EXPECT_EQ(boxes.Last().title,
+                  c.mode == 1 ? QStringLiteral("TransferData") : QStringLiteral("Download Datafile"));
         EXPECT_EQ(boxes.Last().text, QStringLiteral("B%1 could not be written; the download stopped there.").arg(last));
         EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
         EXPECT_EQ(window.pbrWaitDisplay->value(), c.mode == 1 ? last : last - first);  // not counted as done

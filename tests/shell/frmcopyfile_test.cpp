@@ -220,9 +220,11 @@ TEST_F(SaveAsTest, TwoFilesThatWouldMeetOnOneNameStopTheCopyBeforeItsFirstFile)
         QString meeting;  // the two source files and the copy they would both be
     } cases[] = {
         // Extensions are cut to three characters under a short name.
-        {{"PUMP.BAK1", "PUMP.BAK2"}, QStringLiteral("NEWPUMPING"), QStringLiteral("PUMP.BAK1 and PUMP.BAK2 would both be written to %1/NEWPUM~1.BAK")},
+        {{"PUMP.BAK1", "PUMP.BAK2"}, QStringLiteral("NEWPUMPING"),
+         QStringLiteral("PUMP.BAK1 and PUMP.BAK2 would both be written to %1/NEWPUM~1.BAK")},
         // Copies are named in upper case.
-        {{"pump.LIN"}, QStringLiteral("NEWPUMP"), QStringLiteral("PUMP.lin and pump.LIN would both be written to %1/NEWPUMP.LIN")},
+        {{"pump.LIN"}, QStringLiteral("NEWPUMP"),
+         QStringLiteral("PUMP.lin and pump.LIN would both be written to %1/NEWPUMP.LIN")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -238,7 +240,8 @@ TEST_F(SaveAsTest, TwoFilesThatWouldMeetOnOneNameStopTheCopyBeforeItsFirstFile)
         ASSERT_FALSE(boxes.Boxes().empty());
         EXPECT_EQ(boxes.Last().title, kTitle);
         EXPECT_EQ(boxes.Last().icon, BoxIcon::Critical);
-        EXPECT_TRUE(boxes.Last().text.endsWith(c.meeting.arg(Path(QStringLiteral("q"))))) << boxes.Last().text.toStdString();
+        EXPECT_TRUE(boxes.Last().text.endsWith(c.meeting.arg(Path(QStringLiteral("q")))))
+            << boxes.Last().text.toStdString();
         EXPECT_TRUE(Files("q").isEmpty());
         EXPECT_TRUE(Idle());
         EXPECT_EQ(context.gCurrentKpfFile, QStringLiteral("kept"));
@@ -284,8 +287,8 @@ TEST_F(SaveAsTest, RoomIsCheckedOnTheVolumeTheCopyGoesTo)
         if (c.full) {
             ASSERT_EQ(boxes.Boxes().size(), 1u);
             EXPECT_EQ(boxes.Last().title, QStringLiteral("Copy"));
-            EXPECT_EQ(boxes.Last().text,
-                      QStringLiteral("The disk in the destination drive is full.\r\n\r\nInsert a new disk to continue."));
+            EXPECT_EQ(boxes.Last().text, QStringLiteral("The disk in the destination drive is full.\r\n\r\n"
+                                                        "Insert a new disk to continue."));
             EXPECT_EQ(Files("usb"), QStringList{"README"});
         } else {
             EXPECT_TRUE(boxes.Boxes().empty());

@@ -94,7 +94,8 @@ TEST_F(StagedProgramTest, WithoutTheUploadsFilesOrRoomForThemTheOldProgramStays)
     StagedProgram& full = Stage(QStringLiteral("PUMP.KPF"), {{"PUMP.hex", QByteArray(64, 'c')}, {"PUMP.rev", "rev"}});
     const FileResult put = SmallDisk(32).Write([&full] { return full.PutInPlace(); });
     EXPECT_FALSE(put.ok);
-    EXPECT_EQ(ErrorBox::Text(put.errorNumber, put.description), ErrorBox::Text(EFBIG, QStringLiteral("File too large")));
+    EXPECT_EQ(ErrorBox::Text(put.errorNumber, put.description),
+              ErrorBox::Text(EFBIG, QStringLiteral("File too large")));
     ExpectOldProgram();
 }
 

@@ -197,7 +197,8 @@ TEST_P(ReplacementTest, TheOldProgramStaysWholeUntilTheUploadHasItsFiles)
     };
     for (const auto& [name, bytes] : old)
         install.Write(QStringLiteral("prog/") + name, bytes);
-    const QStringList others = install.Names(QStringLiteral("prog")).filter(QRegularExpression(QStringLiteral("^(?!OLD\\.)")));
+    const QStringList others =
+        install.Names(QStringLiteral("prog")).filter(QRegularExpression(QStringLiteral("^(?!OLD\\.)")));
     // Board "8": its identity, configuration and a program in its window.
     const QByteArray ident = "PRESS001\x3F\x01";
     for (int i = 0; i < ident.size(); ++i)
@@ -229,7 +230,8 @@ TEST_P(ReplacementTest, TheOldProgramStaysWholeUntilTheUploadHasItsFiles)
     main.Action(QStringLiteral("mnuFileUploadProgram"))->trigger();
     ASSERT_EQ(boxes.Boxes().size(), c.answers.size() + 1) << Titles().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(boxes.Boxes()[0].title, QStringLiteral("Create Tavlin File"));
-    EXPECT_EQ(boxes.Boxes()[1].title, c.board == 'E' ? QStringLiteral("PLS Upload [OLD]") : QStringLiteral("Program Upload [OLD]"));
+    EXPECT_EQ(boxes.Boxes()[1].title,
+              c.board == 'E' ? QStringLiteral("PLS Upload [OLD]") : QStringLiteral("Program Upload [OLD]"));
 
     QStringList names = install.Names(QStringLiteral("prog"));
     for (const QString& other : others)
