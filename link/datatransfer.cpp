@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -117,6 +118,13 @@ void DataTransfer::Refuse(const QString& title, const QString& text)
     boxes_.Show(title, text, BoxIcon::Information, BoxButtons::Ok);
 }
 
+void DataTransfer::StoppedAt(const QString& title, const QString& address)
+{
+    // After a lost line the user has answered the link's own box.
+    if (!link_.CommError)
+        Refuse(title, address + QStringLiteral(" could not be written; the download stopped there."));
+}
+
 bool DataTransfer::RangeAllowed()
 {
     // The dialog checks the range; a request made any other way never reaches the board's own
@@ -164,7 +172,10 @@ void DataTransfer::ImageDownload(frmWaitDisplay& w)
             const QString value = ValueText(*image.Byte(a - window.first));
             const QString address = QStringLiteral("B%1").arg(a);
             w.lblWaitDisplay->setText(QStringLiteral("Downloading ") + value + QStringLiteral(" to ") + address);
-            link_.RSWrite(address, value);
+            if (!link_.RSWrite(address, value)) {
+                StoppedAt(kTitle, address);
+                return;
+            }
         }
         Advance(w);
     }
@@ -199,11 +210,22 @@ void DataTransfer::ImageUpload(frmWaitDisplay& w)
             return;  // the image on disk stays as it was
         if (a < request_.gXfrFrom || a > request_.gXfrTo)
             continue;
-        const qint64 v = NumericText::LeadingDigits(link_.RSRead(QStringLiteral("B%1").arg(a))).value_or(0);
-        w.lblWaitDisplay->setText(QStringLiteral("Uploaded %1 from B%2").arg(v).arg(a));
-        table[a - window.first] = DataImage::Pair(static_cast<int>(v));
+        const std::optional<int> v = link_.RSReadByte(a);
+        if (!v) {
+            // A made-up "00" would pass for the board's byte.
+            if (!link_.CommError)
+                Refuse(kTitle, QStringLiteral("B%1 could not be read; %2 was not changed.")
+                                   .arg(a)
+                                   .arg(QFileInfo(request_.gXfrFile).fileName()));
+            return;
+        }
+        w.lblWaitDisplay->setText(QStringLiteral("Uploaded %1 from B%2").arg(*v).arg(a));
+        table[a - window.first] = DataImage::Pair(*v);
         Advance(w);
     }
+    // Cancel pressed during the last read counts as well.
+    if (!NextStep(w))
+        return;
 
     const FileResult written = DataImage::Write(request_.gXfrFile, table);
     if (!written.ok)
@@ -268,7 +290,10 @@ void DataTransfer::FileDownload(frmWaitDisplay& w)
         const QString value = ValueText(static_cast<qint64>(number));
         const QString address = letter + QString::number(n);
         w.lblWaitDisplay->setText(QStringLiteral("Downloading ") + value + QStringLiteral(" to ") + address);
-        link_.RSWrite(address, value);
+        if (!link_.RSWrite(address, value)) {
+            StoppedAt(kDataFileTitle, address);
+            return;
+        }
         n += step;
         Advance(w);
     }

@@ -43,6 +43,8 @@ private:
     void StartBar(frmWaitDisplay& w) const;
     void Fail(const FileResult& result);
     void Refuse(const QString& title, const QString& text);
+    // A write the board did not take ends a download at its address.
+    void StoppedAt(const QString& title, const QString& address);
 
     RSComm& link_;
     MessageBoxes& boxes_;

@@ -42,6 +42,9 @@ public:
     QString CommSettingsFile() const;
 
     QString RSRead(const QString& Add);
+    // The byte at `address`, read up to three times: a read that fails without a communication
+    // error (a wrong echo, a late reply) is tried again. None when no read succeeded.
+    std::optional<int> RSReadByte(int address);
     // True when the value finally went to the board; the user has seen any refusal already.
     bool RSWrite(const QString& Add, const QString& DataValue);
     int FaultCode();
@@ -141,8 +144,8 @@ private:
     bool WriteRegister(int address, const QString& value);
     // The display value of a byte register: "0" when the read fails.
     QString ReadRegister(int address);
-    // A byte of the program in the board, read up to three times; none when no read succeeded.
-    std::optional<int> ReadProgramByte(int address);
+    // RSReadByte within an operation already under way.
+    std::optional<int> ReadCheckedByte(int address);
     void LetTheLineSettle();
     bool SendRecord(const CodeRecord& record);
 

@@ -77,7 +77,7 @@ void RSComm::UploadProgram()
     int revision = 0;
     for (int i = 0; i < kBoardIdentBytes; ++i) {
         readingIdent_ = true;
-        const std::optional<int> value = ReadProgramByte(ProgramRegisters::kIdent + i);
+        const std::optional<int> value = ReadCheckedByte(ProgramRegisters::kIdent + i);
         if (CommError)
             return;  // the user has seen the communication-error box
         if (!value)
@@ -106,9 +106,9 @@ void RSComm::UploadProgram()
     boardName_ = BoardTable::TargetboardName(boardCode_);
 
     if (BoardTable::SendsConfiguration(boardCode_)) {
-        const std::optional<int> a = ReadProgramByte(ProgramRegisters::kConfigA);
-        const std::optional<int> b = a ? ReadProgramByte(ProgramRegisters::kConfigB) : std::nullopt;
-        const std::optional<int> c = b ? ReadProgramByte(ProgramRegisters::kConfigC) : std::nullopt;
+        const std::optional<int> a = ReadCheckedByte(ProgramRegisters::kConfigA);
+        const std::optional<int> b = a ? ReadCheckedByte(ProgramRegisters::kConfigB) : std::nullopt;
+        const std::optional<int> c = b ? ReadCheckedByte(ProgramRegisters::kConfigC) : std::nullopt;
         if (!c)
             return fail();  // the configuration file would hold made-up values
         programConfig_ = ProgramConfig::FromRegisters(QString::number(*a), *b, QString::number(*c));
@@ -125,7 +125,7 @@ void RSComm::UploadProgram()
         QCoreApplication::processEvents();
         QByteArray bytes(CodeFile::kUploadLineBytes, 0);
         for (int i = 0; i < CodeFile::kUploadLineBytes; ++i) {
-            const std::optional<int> value = ReadProgramByte(address + i);
+            const std::optional<int> value = ReadCheckedByte(address + i);
             if (!value)
                 return fail();
             bytes[i] = static_cast<char>(*value);
@@ -157,7 +157,7 @@ void RSComm::LetTheLineSettle()
         port_->DiscardInput();
 }
 
-std::optional<int> RSComm::ReadProgramByte(int address)
+std::optional<int> RSComm::ReadCheckedByte(int address)
 {
     // A wrong echo or a reply that came only after a re-sent attention byte fails a read without
     // a communication error; the byte is then read again rather than stored as a made-up value.

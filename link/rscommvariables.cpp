@@ -42,6 +42,14 @@ QString RSComm::RSRead(const QString& Add)
     return value.isEmpty() ? QStringLiteral("0") : value;
 }
 
+std::optional<int> RSComm::RSReadByte(int address)
+{
+    const Operation op(*this);
+    if (op.Refused())
+        return std::nullopt;
+    return ReadCheckedByte(address);
+}
+
 bool RSComm::RSWrite(const QString& Add, const QString& DataValue)
 {
     const Operation op(*this);

@@ -77,7 +77,8 @@ frmCopyFile::frmCopyFile(AppContext& context, QWidget* parent) : QDialog(parent)
     lblDestination_[1] = PlainLabel(QString(), this);
     txtDestination_ = new QLineEdit(this);
     cmdDestination_ = new QPushButton(QStringLiteral("Browse ..."), this);
-    cmdCopy_ = new QPushButton(QStringLiteral("C&opy File"), this);
+    // "&Ok", the caption after a copy, has the O.
+    cmdCopy_ = new QPushButton(QStringLiteral("Copy &File"), this);
     cmdCancel_ = new QPushButton(kCancelCaption, this);
     lblCopyStatus_ = PlainLabel(QString(), this);
     lblCopyStatus_->hide();
@@ -91,9 +92,11 @@ frmCopyFile::frmCopyFile(AppContext& context, QWidget* parent) : QDialog(parent)
     QSizePolicy statusPolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     statusPolicy.setRetainSizeWhenHidden(true);
     lblCopyStatus_->setSizePolicy(statusPolicy);
-    for (QPushButton* button : {cmdBrowseSource_, cmdDestination_, cmdCancel_})
+    for (QPushButton* button : {cmdBrowseSource_, cmdDestination_})
         button->setAutoDefault(false);
     cmdCopy_->setDefault(true);
+    // Focused, as after a copy, Enter presses it rather than copying again.
+    cmdCancel_->setAutoDefault(true);
     lblSource_[0]->setBuddy(txtSource_);
     lblDestination_[0]->setBuddy(txtDestination_);
 
@@ -151,6 +154,7 @@ void frmCopyFile::Form_Load()
         lblSource_[1]->setText(ctx_.folder.Root());
         lblDestination_[1]->setText(ctx_.folder.Root());
         destDrive_ = ctx_.drives ? ctx_.drives->DriveOf(ctx_.folder.Root()) : QString();
+        destDriveFolder_ = QDir::cleanPath(ctx_.folder.Root());
         txtSource_->setText(QStringLiteral("*.kpf"));
     }
     for (QLabel* folder : {lblSource_[1], lblDestination_[1]})
@@ -171,6 +175,7 @@ void frmCopyFile::SetDestinationFolder(const QString& folder)
     lblDestination_[1]->setText(FolderLabel(folder));
     lblDestination_[1]->setToolTip(lblDestination_[1]->text());
     destDrive_ = ctx_.drives ? ctx_.drives->DriveOf(folder) : QString();
+    destDriveFolder_ = QDir::cleanPath(folder);
 }
 
 void frmCopyFile::cmdBrowseSource_Click()
@@ -280,7 +285,10 @@ void frmCopyFile::cmdCopy_Click()
                           return mCancel;
                       },
                       [this](const QString& name) { lblCopyStatus_->setText(QStringLiteral("Copying:  ") + name); }});
-    const ProgramCopy::End end = copy.Run(program, destFolder, destBase, destDrive_);
+    // The volume the label's folder was chosen on stands for a removable disk that is out; a
+    // name typed with a folder of its own goes to the volume of that folder.
+    const QString drive = QDir::cleanPath(destFolder) == destDriveFolder_ ? destDrive_ : QString();
+    const ProgramCopy::End end = copy.Run(program, destFolder, destBase, drive);
     if (end == ProgramCopy::End::Failed) {
         ErrorBox::Show(ctx_.boxes, kTitle, copy.Failure().errorNumber, copy.Failure().description);
         EndCopy(false);

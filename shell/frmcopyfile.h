@@ -54,6 +54,7 @@ private:
 
     AppContext& ctx_;
     QString destDrive_;  // the volume the destination folder was chosen on
+    QString destDriveFolder_;  // and that folder
     bool copying_ = false;
     bool closeAfterCopy_ = false;
     bool loaded_ = false;

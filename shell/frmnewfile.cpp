@@ -231,6 +231,8 @@ void frmNewFile::cmdOk_Click()
     if (file.LongName())
         ctx_.boxes.Show(kTitle, QStringLiteral("Only 'Short' file names will be used.   "), BoxIcon::Information,
                         BoxButtons::Ok);
+    // An upload's program takes the old one's place only once the upload has its files.
+    bool staging = false;
     if (file.Exists()) {
         mReplaceText = file.Path() + QStringLiteral(" already exists.\r\nDo you want to replace it?");
         mReplaceTitle = QStringLiteral("Create Tavlin File");
@@ -239,7 +241,8 @@ void frmNewFile::cmdOk_Click()
             txtNew_->setFocus();
             return;
         }
-        const FileResult deleted = file.DeleteExisting();
+        staging = mNewFileMode == 1;
+        const FileResult deleted = staging ? FileResult{} : file.DeleteExisting();
         if (!deleted.ok) {
             ErrorBox::Show(ctx_.boxes, kTitle, deleted.errorNumber, deleted.description);
             TryAgain();
@@ -248,7 +251,7 @@ void frmNewFile::cmdOk_Click()
     }
     const int row = qMax(0, cboNew_->currentIndex());
     const BoardTable::NewProgramBoard& board = BoardTable::NewProgramBoards().at(row);
-    const FileResult written = file.Write(board.code);
+    const FileResult written = staging ? file.Stage(board.code) : file.Write(board.code);
     if (!written.ok) {
         ErrorBox::Show(ctx_.boxes, kTitle, written.errorNumber, written.description);
         TryAgain();
@@ -258,6 +261,7 @@ void frmNewFile::cmdOk_Click()
     if (mNewFileMode == 1)
         ctx_.gRSComm.InUploadMode = true;
     ctx_.gCurrentKpfFile = file.WrittenPath();
+    staged_ = file.TakeStaged();
     completed_ = true;
     hide();
     if (mNewFileMode == 0)

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "link/boardtable.h"
+#include "shell/stagedprogram.h"
 
 #include <QDialog>
+
+#include <memory>
 
 class AppContext;
 class QComboBox;
@@ -45,6 +48,10 @@ public:
 
     void done(int result) override;
 
+    // After an upload's OK on the name of a program already there: that program's replacement,
+    // which gCurrentKpfFile names until the upload has filled it (StagedProgram).
+    std::unique_ptr<StagedProgram> TakeStagedProgram() { return std::move(staged_); }
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -63,6 +70,7 @@ private:
     QString folder_;
     QString filePattern_;
     bool completed_ = false;
+    std::unique_ptr<StagedProgram> staged_;
 
     QComboBox* drvNew_ = nullptr;
     QListWidget* dirNew_ = nullptr;

@@ -35,6 +35,12 @@ QString Join(const QString& folder, const QString& name)
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
+QByteArray ProjectBytes(int boardCode)
+{
+    QByteArray bytes(1, static_cast<char>(boardCode));
+    return bytes + "\r\n";
+}
+
 }  // namespace
 
 NewProgramFile::NewProgramFile(QString folder, const QString& typedName) : folder_(std::move(folder))
@@ -58,9 +64,14 @@ QString NewProgramFile::Path() const
     return Join(folder_, name_);
 }
 
+QString NewProgramFile::OnDisk() const
+{
+    return Join(folder_, InstallFolder::SpellingOnDisk(folder_, name_));
+}
+
 bool NewProgramFile::Exists() const
 {
-    return HasName() && QFileInfo(Join(folder_, InstallFolder::SpellingOnDisk(folder_, name_))).isFile();
+    return HasName() && QFileInfo(OnDisk()).isFile();
 }
 
 FileResult NewProgramFile::DeleteExisting() const
@@ -76,14 +87,28 @@ FileResult NewProgramFile::DeleteExisting() const
     return {};
 }
 
+QString NewProgramFile::ShortPath() const
+{
+    return Join(folder_, ShortNames(folder_).FileName(name_));
+}
+
 FileResult NewProgramFile::Write(int boardCode)
 {
-    const QString path = Join(folder_, ShortNames(folder_).FileName(name_));
-    QByteArray bytes(1, static_cast<char>(boardCode));
-    bytes += "\r\n";
-    const FileResult written = TextFile::WriteBytes(path, bytes);
+    const QString path = ShortPath();
+    const FileResult written = TextFile::WriteBytes(path, ProjectBytes(boardCode));
     if (written.ok)
         writtenPath_ = path;
+    return written;
+}
+
+FileResult NewProgramFile::Stage(int boardCode)
+{
+    auto staged = std::make_unique<StagedProgram>(ShortPath(), OnDisk());
+    const FileResult written = staged->WriteProject(ProjectBytes(boardCode));
+    if (written.ok) {
+        writtenPath_ = staged->StagedProjectFile();
+        staged_ = std::move(staged);
+    }
     return written;
 }
 

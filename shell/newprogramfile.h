@@ -2,9 +2,12 @@
 
 #include "link/boardtable.h"
 #include "platform/textfile.h"
+#include "shell/stagedprogram.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class InstallFolder;
 
@@ -32,8 +35,14 @@ public:
     // Writes the project file (the board code's character and CR LF) under its 8.3 short name,
     // replacing a file of that name.
     FileResult Write(int boardCode);
-    // The file Write wrote.
+    // For an upload into the name of the program there already: writes the project file into a
+    // StagedProgram instead, which puts the upload's program in the old one's place only once the
+    // upload has written its files.
+    FileResult Stage(int boardCode);
+    // The file Write or Stage wrote.
     const QString& WrittenPath() const { return writtenPath_; }
+    // The program Stage made.
+    std::unique_ptr<StagedProgram> TakeStaged() { return std::move(staged_); }
 
     // The argument the programming tool gets for the project file `projectFile`: its folder and
     // base name, followed for the tools that take one by "=" and the board's configuration index.
@@ -46,7 +55,12 @@ public:
     static QString ToolMissing(const InstallFolder& install, const BoardTable::NewProgramBoard& board);
 
 private:
+    QString ShortPath() const;
+    // The project file of that name as spelt on disk.
+    QString OnDisk() const;
+
     QString folder_;
     QString name_;
     QString writtenPath_;
+    std::unique_ptr<StagedProgram> staged_;
 };

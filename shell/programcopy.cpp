@@ -37,14 +37,21 @@ ProgramCopy::End ProgramCopy::Run(const ProgramFileSet& source, const QString& d
     const QDir from(source.Folder());
     const QDir to(destFolder);
     ShortNames shortNames(destFolder);
+    QList<ProgramFileSet::Move> moves;
     for (const QString& fileName : source.FileNames()) {
-        if (hooks_.stopped && hooks_.stopped())
-            return End::Stopped;
         QString name = CopyName(destBase, fileName);
         if (destBase.size() > kShortBaseLength)
             name = shortNames.FileName(name);
         // A file of that name in other letter case is the one replaced.
-        const QString target = to.filePath(InstallFolder::SpellingOnDisk(destFolder, name));
+        moves.push_back({fileName, to.filePath(InstallFolder::SpellingOnDisk(destFolder, name))});
+    }
+    failure_ = ProgramFileSet::CheckMoves(moves);
+    if (!failure_.ok)
+        return End::Failed;
+
+    for (const auto& [fileName, target] : std::as_const(moves)) {
+        if (hooks_.stopped && hooks_.stopped())
+            return End::Stopped;
         const QString path = from.filePath(fileName);
         if (hooks_.copying)
             hooks_.copying(fileName);

@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
+#include <cerrno>
 
 ProgramFileSet::ProgramFileSet(QString folder, QString baseName)
     : folder_(std::move(folder)), baseName_(std::move(baseName))
@@ -58,4 +60,22 @@ QStringList ProgramFileSet::Paths() const
     for (const QString& name : FileNames())
         paths << dir.filePath(name);
     return paths;
+}
+
+FileResult ProgramFileSet::CheckMoves(const QList<Move>& moves)
+{
+    QHash<QString, QString> byTarget;  // upper-case target -> the file going there
+    for (const Move& move : moves) {
+        const QString key = move.target.toUpper();
+        const auto first = byTarget.constFind(key);
+        if (first == byTarget.constEnd()) {
+            byTarget.insert(key, move.fileName);
+            continue;
+        }
+        FileResult failure = TextFile::SystemFailure(EEXIST);
+        failure.description += QStringLiteral(": ") + first.value() + QStringLiteral(" and ") + move.fileName
+                               + QStringLiteral(" would both be written to ") + move.target;
+        return failure;
+    }
+    return {};
 }

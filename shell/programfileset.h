@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/textfile.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +29,16 @@ public:
     // folder cannot be read.
     QStringList FileNames() const;
     QStringList Paths() const;
+
+    // A file of the set and the path it gets when the set is copied or renamed.
+    struct Move {
+        QString fileName;
+        QString target;
+    };
+    // Fails, naming both, when two files would land on one file (paths compared without regard to
+    // case, as files are found here): the second copy would replace the first. Checked before the
+    // first file is touched.
+    static FileResult CheckMoves(const QList<Move>& moves);
 
 private:
     QString folder_;

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include <cerrno>
 
@@ -65,13 +64,17 @@ FileResult ProgramRename::Run()
         return FailureFor(TextFile::SystemFailure(EEXIST), newBase_);
     const QDir folder(program_.Folder());
     ShortNames shortNames(program_.Folder());
-    QSet<QString> written;
+    QList<ProgramFileSet::Move> moves;
     for (const QString& fileName : program_.FileNames()) {
-        const QString target = folder.filePath(InstallFolder::SpellingOnDisk(program_.Folder(), TargetName(fileName, shortNames)));
+        const QString name = TargetName(fileName, shortNames);
+        moves.push_back({fileName, folder.filePath(InstallFolder::SpellingOnDisk(program_.Folder(), name))});
+    }
+    // Extensions cut to three characters can meet: the second copy would replace the first.
+    const FileResult distinct = ProgramFileSet::CheckMoves(moves);
+    if (!distinct.ok)
+        return distinct;
+    for (const auto& [fileName, target] : std::as_const(moves)) {
         const QString source = folder.filePath(fileName);
-        // Extensions cut to three characters can meet: the second copy would replace the first.
-        if (written.contains(target.toUpper()))
-            return FailureFor(TextFile::SystemFailure(EEXIST), target);
         QByteArray bytes;
         FileResult done = TextFile::ReadBytes(source, &bytes);
         if (!done.ok)
@@ -79,7 +82,6 @@ FileResult ProgramRename::Run()
         done = TextFile::WriteBytes(target, bytes);
         if (!done.ok)
             return FailureFor(done, target);
-        written.insert(target.toUpper());
         lastCopy_ = target;
         QFile old(source);
         if (!old.remove())

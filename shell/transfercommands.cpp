@@ -18,10 +18,12 @@
 #include "shell/frmnewfile.h"
 #include "shell/programcommands.h"
 #include "shell/programfileset.h"
+#include "shell/stagedprogram.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -95,15 +97,17 @@ void TransferCommands::UploadProgram()
 {
     RSComm& link = ctx_.gRSComm;
     const auto uploadEnds = qScopeGuard([&link] { link.InUploadMode = false; });
+    std::unique_ptr<StagedProgram> staged;
     {
         frmNewFile dialog(ctx_, program_.DialogParent());
         dialog.SetNewFileMode(1);
         dialog.exec();
+        staged = dialog.TakeStagedProgram();
     }
     if (!link.InUploadMode)
         return;
     if (BoardTable::IsPLS(Utilities::GetBoardCode(ctx_.gCurrentKpfFile))) {
-        PLSUpload();
+        PLSUpload(staged.get());
         return;
     }
     std::optional<PollSuspension> pollOff;
@@ -115,7 +119,21 @@ void TransferCommands::UploadProgram()
         window.SetTransferMode(frmDownloadProg::Upload);
         window.exec();
     }
+    PutInPlace(staged.get());
     program_.ClosingSteps();
+}
+
+void TransferCommands::PutInPlace(StagedProgram* staged)
+{
+    if (!staged)
+        return;
+    if (staged->Filled()) {
+        const FileResult done = staged->PutInPlace();
+        if (!done.ok)
+            ErrorBox::Show(ctx_.boxes, QStringLiteral("Upload Program"), done.errorNumber, done.description,
+                           BoxIcon::Information, BoxButtons::Ok);
+    }
+    ctx_.gCurrentKpfFile = staged->CurrentProjectFile();
 }
 
 // ---- Board data ---------------------------------------------------------------------------
@@ -252,11 +270,12 @@ void TransferCommands::PLSDownload()
         routes_.DisplayPLSChannels();
 }
 
-void TransferCommands::PLSUpload()
+void TransferCommands::PLSUpload(StagedProgram* staged)
 {
     RSComm& link = ctx_.gRSComm;
-    const auto ends = qScopeGuard([this, &link] {
+    const auto ends = qScopeGuard([this, &link, staged] {
         link.InUploadMode = false;
+        PutInPlace(staged);
         program_.ClosingSteps();
     });
     if (!Confirm(TransferQuestion::Kind::PLSUpload))

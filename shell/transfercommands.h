@@ -7,6 +7,7 @@
 class AppContext;
 class CommandRoutes;
 class ProgramCommands;
+class StagedProgram;
 
 // The main window's commands that move a program or its data between the computer and the board:
 // they choose the program, ask, put the link on-line and hand the work to the transfer window,
@@ -32,7 +33,11 @@ public:
 
 private:
     void PLSDownload();
-    void PLSUpload();
+    // `staged`: the upload's program, made under the name of one already on disk.
+    void PLSUpload(StagedProgram* staged = nullptr);
+    // An upload's staged program takes the old one's place once the upload has written its files;
+    // the current program is the one on disk afterwards.
+    void PutInPlace(StagedProgram* staged);
     bool Confirm(TransferQuestion::Kind kind);
     void RunJob(int mode);
     // The File-menu PLS commands refuse a program for any other board, with a box under `title`.

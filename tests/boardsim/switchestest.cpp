@@ -60,17 +60,21 @@ TEST_F(BoardSwitches, WrongEchoAltersOnlyTheReply)
     board.ResetCounters();
     Switches sw;
     sw.wrongEchoAtByte = 2;  // the data byte of the first write after the reset
+    sw.wrongEchoesAt = {7};  // and the address low byte of the third
     Set(sw);
 
-    const std::vector<int> replies = host.ExchangeAll({0x12, 0x34, 0x56, 0x12, 0x35, 0x57});
-    ASSERT_EQ(replies.size(), 6u);
+    const std::vector<int> replies = host.ExchangeAll({0x12, 0x34, 0x56, 0x12, 0x35, 0x57, 0x12, 0x36, 0x58});
+    ASSERT_EQ(replies.size(), 9u);
     EXPECT_NE(replies[2], 0x56);
+    EXPECT_NE(replies[7], 0x36);
     EXPECT_NE(replies[2], kNone);
-    EXPECT_EQ(board.Log().back().byte, 0x57);
-    EXPECT_EQ((std::vector<int>{replies[0], replies[1], replies[3], replies[4], replies[5]}),
-              (std::vector<int>{0x12, 0x34, 0x12, 0x35, 0x57}));
+    EXPECT_NE(replies[7], kNone);
+    EXPECT_EQ(board.Log().back().byte, 0x58);
+    EXPECT_EQ((std::vector<int>{replies[0], replies[1], replies[3], replies[4], replies[5], replies[6], replies[8]}),
+              (std::vector<int>{0x12, 0x34, 0x12, 0x35, 0x57, 0x12, 0x58}));
     EXPECT_EQ(board.Peek(0x1234), 0x56);
     EXPECT_EQ(board.Peek(0x1235), 0x57);
+    EXPECT_EQ(board.Peek(0x1236), 0x58);
 }
 
 TEST_F(BoardSwitches, RefusedModeLeavesBoardIdle)

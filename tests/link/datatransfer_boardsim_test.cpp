@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <atomic>
 #include <set>
 
 namespace {
@@ -171,5 +172,112 @@ TEST_F(DataTransferSimTest, ASilentBoardStopsTheDownloadAtTheLinksBox)
     EXPECT_EQ(poll.suspended, 1);
     EXPECT_EQ(poll.resumed, 1);
 }
+
+TEST_F(DataTransferSimTest, AWriteTheBoardDidNotTakeStopsTheDownloadThere)
+{
+    // Three bytes: the write mode at host bytes 0 and 1, then address high, address low and data
+    // of each byte from 2 on; the second byte's high byte at 5, and at 10 once more after the
+    // write mode that the link sends anew. Nothing goes out for the third byte.
+    const struct {
+        int mode;
+        int first;
+        const char* title;
+    } cases[] = {
+        {1, 100, "TransferData"},
+        {3, 40, "Download Datafile"},
+    };
+    install.Write(QStringLiteral("p/values.txt"), "1,2,3\r\n");
+    SetImageFile(Image(70, 219, Pattern));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        for (int a = 0; a < 8192; ++a)
+            sim.Poke(a, kUntouched);
+        boardsim::Switches s;
+        s.wrongEchoesAt = {5, 10};
+        SetSwitches(s);
+        boxes.Clear();
+        boxes.Answer(BoxAnswer::Ok);
+        if (c.mode == 1) {
+            Run(1, 49, c.first, c.first + 2);
+        } else {
+            sim.ClearLog();
+            request = {3, 49, install.PathOf(QStringLiteral("p/values.txt")), 0, 3};
+            window.SetupFileDownload(QStringLiteral("B40"));
+            window.ShowWaitDisplay(frmWaitDisplay::TransferData);
+        }
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Last().title, QString::fromLatin1(c.title));
+        EXPECT_EQ(boxes.Last().text,
+                  QStringLiteral("B%1 could not be written; the download stopped there.").arg(c.first + 1));
+        EXPECT_EQ(HostBytes().size(), 13u);
+        EXPECT_EQ(sim.Peek(c.first + 2), kUntouched);
+        EXPECT_FALSE(link.CommError);
+        SetSwitches({});
+    }
+}
+
+// Code 49 over its whole window: the read mode at host bytes 0 and 1, then B(70 + k) at 2 + 2k
+// and 3 + 2k, so B219, read last, at 300 and 301. After a wrong echo on a high byte the board
+// takes the next attention byte as the low byte, so the read again sends its high byte four
+// bytes later.
+struct UploadEnd {
+    const char* name;
+    long silenceFrom;
+    std::set<long> wrongEchoesAt;
+    long cancelAt;      // Cancel is pressed once the board has this host byte
+    const char* title;  // of the one box; none when null
+    bool written;       // the image holds the board's bytes afterwards
+};
+
+void PrintTo(const UploadEnd& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const UploadEnd kUploadEnds[] = {
+    {"LineLostOnTheFirstAddress", 3, {}, -1, "WARNING - Communication Error!", false},
+    {"LineLostOnTheLastAddress", 301, {}, -1, "WARNING - Communication Error!", false},
+    {"CancelOnTheLastAddress", -1, {}, 301, nullptr, false},
+    {"LastAddressNeverReadRight", -1, {300, 304, 308}, -1, "TransferData", false},
+    {"LastAddressReadAgain", -1, {300, 304}, -1, nullptr, true},
+};
+
+class UploadEndSimTest : public DataTransferSimTest, public ::testing::WithParamInterface<UploadEnd> {};
+
+TEST_P(UploadEndSimTest, TheImageIsWrittenOnlyFromAWholeUpload)
+{
+    const UploadEnd& c = GetParam();
+    for (int a = 0; a < 8192; ++a)
+        sim.Poke(a, static_cast<std::uint8_t>(Pattern(a)));
+    const QByteArray old = Image(70, 219, [](int a) { return a % 7; });
+    SetImageFile(old);
+    boardsim::Switches s;
+    s.silenceFromByte = c.silenceFrom;
+    s.wrongEchoesAt = c.wrongEchoesAt;
+    SetSwitches(s);
+    std::atomic<long> hostBytes = 0;
+    sim.SetByteWatcher([&](const boardsim::LogEntry& entry) {
+        // The press waits in the queue, as a user's does while a read is under way.
+        if (entry.fromHost && hostBytes++ == c.cancelAt)
+            QMetaObject::invokeMethod(window.cmdCancel, &QPushButton::click, Qt::QueuedConnection);
+    });
+    if (c.title)
+        boxes.Answer(c.silenceFrom >= 0 ? BoxAnswer::Cancel : BoxAnswer::Ok);
+    Run(2, 49, 70, 219);
+    sim.SetByteWatcher(nullptr);
+
+    EXPECT_EQ(ImageFile(), c.written ? Image(70, 219, Pattern) : old);
+    ASSERT_EQ(boxes.Boxes().size(), c.title ? 1u : 0u);
+    if (c.title) {
+        EXPECT_EQ(boxes.Last().title, QString::fromLatin1(c.title));
+    }
+    if (c.wrongEchoesAt.size() == 3) {
+        EXPECT_EQ(boxes.Last().text, QStringLiteral("B219 could not be read; PUMP.ldt was not changed."));
+    }
+    EXPECT_EQ(poll.resumed, poll.suspended);
+}
+
+INSTANTIATE_TEST_SUITE_P(DataTransfer, UploadEndSimTest, ::testing::ValuesIn(kUploadEnds),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -209,32 +210,83 @@ TEST_F(DataTransferTest, ImageUploadReplacesTheRangeAndKeepsTheRest)
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
-TEST_F(DataTransferTest, AnUploadStoppedHalfwayLeavesTheImageAlone)
+TEST_F(DataTransferTest, AnUploadStoppedOnAnyAddressLeavesTheImageAlone)
 {
     const QByteArray old = Image(70, 150);
-    // Cancel, and the link's communication-error box answered Cancel.
-    for (bool silence : {false, true}) {
+    // Cancel, or the link's communication-error box answered Cancel, at a host byte of the whole
+    // window of code 49: the read mode at 0 and 1, then B(70 + k) at 2 + 2k and 3 + 2k; so on the
+    // first address, halfway and on the last one, B219.
+    const struct {
+        int at;
+        bool silence;
+    } cases[] = {
+        {40, false}, {40, true}, {2, false}, {3, true}, {300, false}, {301, false}, {301, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "at " << c.at << (c.silence ? " silence" : " cancel"));
         Write("PUMP.ldt", old);
         SetUp();
         onHostByte = [&](int index) {
-            if (index != 40)
+            if (index != c.at)
                 return;
-            if (silence)
+            if (c.silence)
                 board.silent = true;
             else
                 window.cmdCancel->click();
         };
-        if (silence)
+        if (c.silence)
             boxes.Answer(BoxAnswer::Cancel);
         Run(2, 49, 70, 219, File("PUMP.ldt"));
         onHostByte = nullptr;
         board.silent = false;
-        EXPECT_EQ(Read("PUMP.ldt"), old) << silence;
-        EXPECT_LT(board.received, 100) << silence;
-        EXPECT_EQ(boxes.Boxes().size(), silence ? 1u : 0u);
+        EXPECT_EQ(Read("PUMP.ldt"), old);
+        // Nothing after the read under way but, from a silent board, the two re-sent attention bytes.
+        EXPECT_LE(board.received, c.at + 3);
+        EXPECT_EQ(boxes.Boxes().size(), c.silence ? 1u : 0u);
         EXPECT_EQ(poll.resumed, poll.suspended);
         boxes.Clear();
         link.CommError = false;
+    }
+}
+
+TEST_F(DataTransferTest, AReadThatFailsIsReadAgainOrTheUploadEndsWithTheImageUntouched)
+{
+    // B100 and B101 of code 49: the read mode at host bytes 0 and 1, B100 at 2 and 3, B101 at 4
+    // and 5. After a wrong echo on a high byte the board takes the next attention byte as the
+    // low byte, so the read again sends its high byte four bytes later.
+    const struct {
+        std::set<int> wrongEchoAt;
+        int unread;  // the address that could not be read; 0: the upload completes
+    } cases[] = {
+        {{2}, 0}, {{2, 6}, 0}, {{4, 8}, 0}, {{2, 6, 10}, 100}, {{4, 8, 12}, 101},
+    };
+    const QByteArray old = QByteArray(2 * 150, '1') + "\r\n";
+    QByteArray uploaded = old;
+    uploaded.replace(2 * 30, 4, Image(100, 2).left(4));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "wrong echo at " << *c.wrongEchoAt.begin() << ", " << c.wrongEchoAt.size()
+                                        << " times");
+        SetUp();
+        board.Poke(100, Pattern(100));
+        board.Poke(101, Pattern(101));
+        board.wrongEchoAt = c.wrongEchoAt;
+        Write("PUMP.ldt", old);
+        boxes.Clear();
+        if (c.unread)
+            boxes.Answer(BoxAnswer::Ok);
+        Run(2, 49, 100, 101, File("PUMP.ldt"));
+        board.wrongEchoAt.clear();
+        EXPECT_FALSE(link.CommError);
+        if (!c.unread) {
+            EXPECT_EQ(Read("PUMP.ldt"), uploaded);
+            EXPECT_TRUE(boxes.Boxes().empty());
+            continue;
+        }
+        EXPECT_EQ(Read("PUMP.ldt"), old);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("TransferData"));
+        EXPECT_EQ(boxes.Last().text, QStringLiteral("B%1 could not be read; PUMP.ldt was not changed.").arg(c.unread));
+        EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
     }
 }
 
@@ -248,6 +300,55 @@ TEST_F(DataTransferTest, AnImageThatCannotBeWrittenIsReported)
     EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
 }
 
+TEST_F(DataTransferTest, AWriteTheBoardDidNotTakeStopsTheDownloadThere)
+{
+    // Three bytes from B100 (image) or B40 (data file): the write mode at host bytes 0 and 1, then
+    // address high, address low and data of each byte from 2 on. After a wrong echo the link
+    // writes the byte once more behind a new write mode, its high byte five bytes later; a second
+    // wrong echo there leaves the byte unwritten.
+    const struct {
+        int mode;
+        std::set<int> wrongEchoAt;
+        int stoppedAt;  // the address not written; 0: the download completes
+    } cases[] = {
+        {1, {2}, 0}, {1, {5}, 0}, {1, {2, 10}, 0}, {1, {2, 7}, 100}, {1, {5, 10}, 101}, {1, {8, 13}, 102},
+        {3, {5}, 0}, {3, {5, 10}, 41},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", wrong echo at " << *c.wrongEchoAt.begin() << ", "
+                                        << c.wrongEchoAt.size() << " times");
+        SetUp();
+        boxes.Clear();
+        board.wrongEchoAt = c.wrongEchoAt;
+        if (c.stoppedAt)
+            boxes.Answer(BoxAnswer::Ok);
+        const int first = c.mode == 1 ? 100 : 40;
+        if (c.mode == 1) {
+            Write("PUMP.ldt", Image(70, 150));
+            Run(1, 49, first, first + 2, File("PUMP.ldt"));
+        } else {
+            RunDataFile("B40", "1,2,3");
+        }
+        board.wrongEchoAt.clear();
+        const auto value = [&](int a) { return c.mode == 1 ? Pattern(a) : a - first + 1; };
+        const int last = c.stoppedAt ? c.stoppedAt : first + 2;
+        for (int a = first; a <= first + 2; ++a)
+            EXPECT_EQ(board.Peek(a), a <= last ? value(a) : kUntouched) << "B" << a;
+        EXPECT_EQ(Label(), QStringLiteral("Downloading  %1 to B%2").arg(value(last)).arg(last));
+        EXPECT_FALSE(link.CommError);
+        if (!c.stoppedAt) {
+            EXPECT_TRUE(boxes.Boxes().empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Last().title,
+                  c.mode == 1 ? QStringLiteral("TransferData") : QStringLiteral("Download Datafile"));
+        EXPECT_EQ(boxes.Last().text, QStringLiteral("B%1 could not be written; the download stopped there.").arg(last));
+        EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
+        EXPECT_EQ(window.pbrWaitDisplay->value(), c.mode == 1 ? last : last - first);  // not counted as done
+    }
+}
+
 TEST_F(DataTransferTest, DataFileValuesGoIntoConsecutiveVariables)
 {
     const struct {
@@ -257,7 +358,8 @@ TEST_F(DataTransferTest, DataFileValuesGoIntoConsecutiveVariables)
         QString label;
         QStringList boxes;  // texts, in order
     } cases[] = {
-        {"B40", "5\r\n300\r\n", {{40, 5}, {41, kUntouched}}, "Downloading  300 to B41", {"Error:\rEntry out of Range (0-255)."}},
+        {"B40", "5\r\n300\r\n7\r\n", {{40, 5}, {41, kUntouched}, {42, kUntouched}}, "Downloading  300 to B41",
+         {"Error:\rEntry out of Range (0-255).", "B41 could not be written; the download stopped there."}},
         {"b40", "1,2,3", {{40, 1}, {41, 2}, {42, 3}, {43, kUntouched}}, "Downloading  3 to B42", {}},
         {"W40", "1000, 2000", {{40, 232}, {41, 3}, {42, 208}, {43, 7}, {44, kUntouched}}, "Downloading  2000 to W42", {}},
         {"D40", "70000\n", {{40, 0}, {41, 0}, {42, 7}, {43, 0}}, "Downloading  70000 to D40", {}},
@@ -265,7 +367,8 @@ TEST_F(DataTransferTest, DataFileValuesGoIntoConsecutiveVariables)
         {"B40", "12.0,2.5e1", {{40, 12}, {41, 25}}, "Downloading  25 to B41", {}},
         {"B40", "1,2,12.5,4", {{40, 1}, {41, 2}, {42, kUntouched}, {43, kUntouched}}, "Downloading  2 to B41",
          {"Item 3 of the data file, \"12.5\", is not a whole number."}},
-        {"B40", "-3", {{40, kUntouched}}, "Downloading -3 to B40", {"Error:\rOnly Numerical Data Allowed."}},
+        {"B40", "-3", {{40, kUntouched}}, "Downloading -3 to B40",
+         {"Error:\rOnly Numerical Data Allowed.", "B40 could not be written; the download stopped there."}},
         {"W33", "1", {{33, kUntouched}}, "Downloading Datafile, Please Standby ...", {"Address W33 is invalid or out of range."}},
         {"D31", "1", {{31, kUntouched}}, "Downloading Datafile, Please Standby ...", {"Address D31 is invalid or out of range."}},
         {"B20", "1", {{20, kUntouched}}, "Downloading Datafile, Please Standby ...", {"Address B20 is out of range."}},

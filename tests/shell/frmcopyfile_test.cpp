@@ -4,10 +4,13 @@
 #include "tests/support/nextmodal.h"
 #include "tests/support/routesfixture.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -70,7 +73,7 @@ TEST_F(SaveAsTest, TheDialogStartsOnTheBrowsersProgram)
     EXPECT_EQ(d.lblDestination(0)->text(), QStringLiteral("Destination:"));
     EXPECT_EQ(d.lblDestination(1)->text(), Path(QStringLiteral("p")) + QLatin1Char('/'));
     EXPECT_TRUE(d.txtDestination()->text().isEmpty());
-    EXPECT_EQ(d.cmdCopy()->text(), QStringLiteral("C&opy File"));
+    EXPECT_EQ(d.cmdCopy()->text(), QStringLiteral("Copy &File"));
     EXPECT_TRUE(d.cmdCopy()->isDefault());
     EXPECT_EQ(d.cmdCancel()->text(), QStringLiteral("&Cancel"));
     EXPECT_EQ(d.cmdBrowseSource()->text(), QStringLiteral("Browse ..."));
@@ -209,6 +212,91 @@ TEST_F(SaveAsTest, ReplacingAProgramAsksAndKeepsItsOtherFiles)
     EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("q/newpump.kpf")));
 }
 
+TEST_F(SaveAsTest, TwoFilesThatWouldMeetOnOneNameStopTheCopyBeforeItsFirstFile)
+{
+    const struct {
+        QStringList extra;  // source files besides PUMP.HEX, PUMP.KPF and PUMP.lin
+        QString typed;
+        QString meeting;  // the two source files and the copy they would both be
+    } cases[] = {
+        // Extensions are cut to three characters under a short name.
+        {{"PUMP.BAK1", "PUMP.BAK2"}, QStringLiteral("NEWPUMPING"),
+         QStringLiteral("PUMP.BAK1 and PUMP.BAK2 would both be written to %1/NEWPUM~1.BAK")},
+        // Copies are named in upper case.
+        {{"pump.LIN"}, QStringLiteral("NEWPUMP"),
+         QStringLiteral("PUMP.lin and pump.LIN would both be written to %1/NEWPUMP.LIN")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        for (const QString& name : c.extra)
+            install.Write(QStringLiteral("p/") + name, name.toLatin1());
+        boxes.Clear();
+        Dialog().lblDestination(1)->setText(Path(QStringLiteral("q")) + QLatin1Char('/'));
+        context.gCurrentKpfFile = QStringLiteral("kept");
+        if (c.typed.size() > 8)
+            boxes.Answer(BoxAnswer::Ok);
+        boxes.Answer(BoxAnswer::Ok);
+        CopyAs(c.typed);
+        ASSERT_FALSE(boxes.Boxes().empty());
+        EXPECT_EQ(boxes.Last().title, kTitle);
+        EXPECT_EQ(boxes.Last().icon, BoxIcon::Critical);
+        EXPECT_TRUE(boxes.Last().text.endsWith(c.meeting.arg(Path(QStringLiteral("q")))))
+            << boxes.Last().text.toStdString();
+        EXPECT_TRUE(Files("q").isEmpty());
+        EXPECT_TRUE(Idle());
+        EXPECT_EQ(context.gCurrentKpfFile, QStringLiteral("kept"));
+        for (const QString& name : c.extra)
+            QFile::remove(install.PathOf(QStringLiteral("p/") + name));
+    }
+    // Under its own name each file keeps its whole extension.
+    install.Write(QStringLiteral("p/PUMP.BAK1"), "1");
+    install.Write(QStringLiteral("p/PUMP.BAK2"), "2");
+    boxes.Clear();
+    CopyAs(QStringLiteral("NEWPUMP"));
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(install.Read(QStringLiteral("q/NEWPUMP.BAK1")), "1");
+    EXPECT_EQ(install.Read(QStringLiteral("q/NEWPUMP.BAK2")), "2");
+}
+
+TEST_F(SaveAsTest, RoomIsCheckedOnTheVolumeTheCopyGoesTo)
+{
+    // A full removable disk beside the roomy volume of the install folder.
+    install.Write(QStringLiteral("usb/README"), "");
+    const QString usb = Path(QStringLiteral("usb"));
+    services.drives.Add(usb, QStringLiteral("usb"));
+    services.drives.SetKind(usb, Drives::Kind::Removable);
+    services.drives.SetFree(usb, 4);
+    const struct {
+        const char* chosenFolder;  // with Browse; null: the source's
+        const char* typedFolder;   // typed before the name
+        bool full;
+    } cases[] = {
+        {nullptr, "usb", true},
+        {"usb", "q", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typedFolder);
+        boxes.Clear();
+        if (c.chosenFolder) {
+            services.fileDialogs.Choose(Path(QLatin1String(c.chosenFolder)) + QStringLiteral("/OTHER.KPF"));
+            Dialog().cmdDestination_Click();
+        }
+        if (c.full)
+            boxes.Answer(BoxAnswer::Cancel);
+        CopyAs(Path(QLatin1String(c.typedFolder)) + QStringLiteral("/NEWPUMP"));
+        if (c.full) {
+            ASSERT_EQ(boxes.Boxes().size(), 1u);
+            EXPECT_EQ(boxes.Last().title, QStringLiteral("Copy"));
+            EXPECT_EQ(boxes.Last().text, QStringLiteral("The disk in the destination drive is full.\r\n\r\n"
+                                                        "Insert a new disk to continue."));
+            EXPECT_EQ(Files("usb"), QStringList{"README"});
+        } else {
+            EXPECT_TRUE(boxes.Boxes().empty());
+            EXPECT_EQ(Files("q"), (QStringList{"NEWPUMP.HEX", "NEWPUMP.KPF", "NEWPUMP.LIN"}));
+        }
+    }
+}
+
 TEST_F(SaveAsTest, AFullFixedDiskOnTheFirstFileCopiesNothingAndKeepsTheDestination)
 {
     services.drives.SetFree(install.Root(), 4);
@@ -280,6 +368,52 @@ TEST_F(SaveAsTest, ClosingDuringACopyStopsItAndClosesAfterwards)
     EXPECT_FALSE(Dialog().Copying());
     EXPECT_FALSE(install.Exists(QStringLiteral("p/NEWPUMP.KPF")));
     EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("p/PUMP.KPF")));
+}
+
+// The letters after "&" in the captions of the dialog's buttons and labels.
+QStringList Mnemonics(const QWidget& dialog)
+{
+    QStringList letters;
+    QStringList texts;
+    for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        texts << button->text();
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        texts << label->text();
+    for (QString text : std::as_const(texts)) {
+        text.remove(QStringLiteral("&&"));
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        if (at >= 0 && at + 1 < text.size())
+            letters << text.mid(at + 1, 1).toUpper();
+    }
+    return letters;
+}
+
+TEST_F(SaveAsTest, EnterAfterACopyClosesAndEveryMnemonicIsUnique)
+{
+    frmCopyFile& d = Dialog();
+    for (int state = 0; state < 2; ++state) {
+        QStringList letters = Mnemonics(d);
+        letters.removeDuplicates();
+        EXPECT_EQ(letters.size(), Mnemonics(d).size()) << Mnemonics(d).join(QLatin1Char(' ')).toStdString();
+        if (state == 0)
+            CopyAs(QStringLiteral("NEWPUMP"));
+    }
+    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(d.cmdCancel()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(boxes.Boxes().empty());  // no replace question from a second copy
+    EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("p/NEWPUMP.KPF")));
+
+    // Before a copy Enter in the name box copies.
+    frmCopyFile again(context, &main);
+    again.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(again.txtDestination()->hasFocus());
+    again.txtDestination()->setText(QStringLiteral("OTHER"));
+    QTest::keyClick(again.txtDestination(), Qt::Key_Return);
+    EXPECT_TRUE(install.Exists(QStringLiteral("p/OTHER.KPF")));
+    EXPECT_TRUE(again.isVisible());
 }
 
 TEST_F(SaveAsTest, BrowseChoosesTheNamesAndACancelledDialogLeavesThem)

@@ -248,6 +248,40 @@ TEST_F(ProgramFilesTest, AFailedCopyStopsTheRenameKeepingTheOldFileAndWhatWasDon
     EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("p/NEW.kpf")));
 }
 
+TEST_F(ProgramFilesTest, TwoFilesThatWouldMeetOnOneNameStopTheRenameBeforeItsFirstFile)
+{
+    PumpFolder();
+    const struct {
+        QStringList extra;  // files of the program besides PUMP.HEX, PUMP.kpf and pump.lin
+        const char* name;
+        const char* meeting;
+    } cases[] = {
+        // Extensions are cut to three characters under a short name.
+        {{"PUMP.BAK1", "PUMP.BAK2"}, "PumpStation", "PUMP.BAK1 and PUMP.BAK2 would both be written to %1/PUMPST~1.BAK"},
+        // Files are found without regard to case.
+        {{"PUMP.LIN"}, "MOTOR", "PUMP.LIN and pump.lin would both be written to %1/MOTOR.lin"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : c.extra)
+            install.Write(QStringLiteral("p/") + name, name.toLatin1());
+        const QStringList before = install.Names(QStringLiteral("p"));
+        boxes.Clear();
+        services.textInput.Answer(QLatin1String(c.name));
+        if (QLatin1String(c.name).size() > 8)
+            boxes.Answer(BoxAnswer::Ok);
+        boxes.Answer(BoxAnswer::Ok);
+        routes.RenameProgram(false);
+        EXPECT_EQ(boxes.Last().title, kRenameTitle);
+        EXPECT_TRUE(boxes.Last().text.endsWith(QString::fromLatin1(c.meeting).arg(Path(QStringLiteral("p")))))
+            << boxes.Last().text.toStdString();
+        EXPECT_EQ(install.Names(QStringLiteral("p")), before);
+        EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("p/PUMP.kpf")));
+        for (const QString& name : c.extra)
+            QFile::remove(install.PathOf(QStringLiteral("p/") + name));
+    }
+}
+
 // ---- Search -------------------------------------------------------------------------------
 
 class SearchTest : public ProgramFilesTest {

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>
@@ -158,6 +159,109 @@ TEST_F(ShellProgramTransferTest, ADownloadThatFailsStillBringsThePollAndTheBrows
     EXPECT_FALSE(context.gRSComm.InProgramMode);
     ExpectClosed("Press.kpf");
 }
+
+// An upload into the name of a program already on disk: the dialog's replace question answered
+// Yes, then the upload's own question and the board. The old program stays whole until the
+// upload has its files, which then take its place; its files of other extensions go.
+struct Replacement {
+    const char* name;
+    int board;                       // chosen in the new program dialog
+    std::vector<BoxAnswer> answers;  // after the replace question
+    long silenceFrom;                // -1: the board answers
+    bool offLine;                    // the port cannot be opened
+    QStringList after;               // the program's files afterwards; empty: the old ones as they were
+};
+
+void PrintTo(const Replacement& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const Replacement kReplacements[] = {
+    {"UploadDeclined", '8', {BoxAnswer::No}, -1, false, {}},
+    {"UploadFails", '8', {BoxAnswer::Yes, BoxAnswer::Cancel, BoxAnswer::Ok}, 200, false, {}},  // in the code
+    {"BoardOffLine", '8', {BoxAnswer::Yes, BoxAnswer::Ok, BoxAnswer::Ok}, -1, true, {}},
+    {"Uploaded", '8', {BoxAnswer::Yes, BoxAnswer::Ok}, -1, false, {"OLD.KPF", "OLD.hex", "OLD.lcf", "OLD.rev"}},
+    {"PLSUploadDeclined", 'E', {BoxAnswer::No}, -1, false, {}},
+    {"PLSUploadFails", 'E', {BoxAnswer::Yes, BoxAnswer::Cancel}, 0, false, {}},
+    {"PLSUploaded", 'E', {BoxAnswer::Yes}, -1, false, {"OLD.CHL", "OLD.KPF", "OLD.PCF"}},
+};
+
+class ReplacementTest : public ShellTransferTest, public ::testing::WithParamInterface<Replacement> {};
+
+TEST_P(ReplacementTest, TheOldProgramStaysWholeUntilTheUploadHasItsFiles)
+{
+    const Replacement& c = GetParam();
+    const std::vector<std::pair<QString, QByteArray>> old = {
+        {"OLD.KPF", "D\r\n"}, {"OLD.LIN", "init\r\n"},        {"OLD.hex", ":00000001FF\r\n"},
+        {"OLD.lcf", "lcf\r\n"}, {"OLD.nam", "B100,Speed\r\n"}, {"OLD.rev", "OLDREV00\r\n"},
+    };
+    for (const auto& [name, bytes] : old)
+        install.Write(QStringLiteral("prog/") + name, bytes);
+    const QStringList others =
+        install.Names(QStringLiteral("prog")).filter(QRegularExpression(QStringLiteral("^(?!OLD\\.)")));
+    // Board "8": its identity, configuration and a program in its window.
+    const QByteArray ident = "PRESS001\x3F\x01";
+    for (int i = 0; i < ident.size(); ++i)
+        sim.Poke(0xEFF0 + i, static_cast<std::uint8_t>(ident[i]));
+    for (const auto& [address, value] : {std::pair{8190, 5}, {8189, 4}, {8188, 5}})
+        sim.Poke(address, static_cast<std::uint8_t>(value));
+    for (int a = 0x2000; a < 0x4000; ++a)
+        sim.Poke(a, static_cast<std::uint8_t>(a * 7 + 3));
+    CamBoard();
+    if (c.silenceFrom >= 0) {
+        boardsim::Switches s;
+        s.silenceFromByte = c.silenceFrom;
+        sim.ResetCounters();
+        sim.SetSwitches(s);
+    }
+    if (c.offLine) {
+        QFile::remove(install.PathOf(QStringLiteral("support/COM1")));
+        QFile::link(QStringLiteral("/dev/quorvia-no-such-device"), install.PathOf(QStringLiteral("support/COM1")));
+    }
+
+    NextModal<frmNewFile>::Act([&c](frmNewFile* dialog) {
+        dialog->cboNew()->setCurrentIndex(BoardTable::NewProgramRow(c.board));
+        dialog->txtNew()->setText(QStringLiteral("OLD"));
+        dialog->cmdOk_Click();
+    });
+    boxes.Answer(BoxAnswer::Yes);  // replace OLD.KPF
+    for (BoxAnswer answer : c.answers)
+        boxes.Answer(answer);
+    main.Action(QStringLiteral("mnuFileUploadProgram"))->trigger();
+    ASSERT_EQ(boxes.Boxes().size(), c.answers.size() + 1) << Titles().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxes.Boxes()[0].title, QStringLiteral("Create Tavlin File"));
+    EXPECT_EQ(boxes.Boxes()[1].title,
+              c.board == 'E' ? QStringLiteral("PLS Upload [OLD]") : QStringLiteral("Program Upload [OLD]"));
+
+    QStringList names = install.Names(QStringLiteral("prog"));
+    for (const QString& other : others)
+        names.removeOne(other);
+    if (c.after.isEmpty()) {
+        QStringList oldNames;
+        for (const auto& [name, bytes] : old) {
+            oldNames << name;
+            EXPECT_EQ(install.Read(QStringLiteral("prog/") + name), bytes) << name.toStdString();
+        }
+        EXPECT_EQ(names, oldNames);
+    } else {
+        EXPECT_EQ(names, c.after);
+        EXPECT_EQ(File("OLD.KPF"), QByteArray(1, static_cast<char>(c.board)) + "\r\n");
+        if (c.board == '8') {
+            EXPECT_EQ(File("OLD.rev"), kRevision);
+            EXPECT_EQ(File("OLD.lcf"), kConfiguration);
+            EXPECT_TRUE(File("OLD.hex").startsWith(":10200000030A11181F262D343B424950575E656C\r\n"));
+        } else {
+            EXPECT_TRUE(File("OLD.PCF").startsWith("08"));
+            EXPECT_TRUE(File("OLD.CHL").contains("\r\n|00310035\r\n"));
+        }
+    }
+    ExpectClosed("OLD.KPF");
+    EXPECT_EQ(routes.BrowserSelectedFileName(), QStringLiteral("OLD.KPF"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Transfer, ReplacementTest, ::testing::ValuesIn(kReplacements),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Board data ---------------------------------------------------------------------------
 

@@ -128,7 +128,7 @@ bool BoardSim::Impl::HandleByte(std::uint8_t byte, std::int64_t readNs)
     if (!reply)
         return true;
     std::uint8_t out = *reply;
-    if (index == sw.wrongEchoAtByte)
+    if (index == sw.wrongEchoAtByte || sw.wrongEchoesAt.count(index))
         out ^= kWrongEchoMask;
 
     std::int64_t delayNs = sw.replyDelayMs * kNsPerMs;

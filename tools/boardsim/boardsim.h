@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ class PlsBoard;
 struct Switches {
     long silenceFromByte = -1;   // no reply to this byte nor to any later one
     long wrongEchoAtByte = -1;   // the reply to this byte is altered (bits flipped)
+    std::set<long> wrongEchoesAt;  // and the replies to these bytes, e.g. to each try of one read
     long refuseModeAtByte = -1;  // a mode byte at this index is answered with 0x00, mode not entered
     int replyDelayMs = 0;        // extra delay before every reply
     long lateReplyAtByte = -1;   // the reply to this byte alone is held lateReplyMs longer
