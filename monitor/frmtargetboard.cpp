@@ -133,6 +133,8 @@ frmTargetBoard::frmTargetBoard(AppContext& context, QWidget* parent)
 
     loop_.SetStep([this] { return MonitorStep(); });
     loop_.SetMayRead([this] { return MayRead(); });
+    // Open, it holds the loops of the other polling windows; they read again when it closes.
+    loop_.SetNest(&ctx_.pollingNest);
     Render();
 }
 

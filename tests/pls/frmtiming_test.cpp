@@ -1,5 +1,7 @@
 // The PLS timing window in the main window: its widgets as its logic keeps them, docking, the
 // monitor's loop with the activation, the entry boxes, the grid and the commands, and its routes.
+#include "link/utilities.h"
+#include "monitor/frmstatustable.h"
 #include "platform/numericsetupfield.h"
 #include "platform/twips.h"
 #include "pls/frmtiming.h"
@@ -208,24 +210,23 @@ TEST_F(TimingWindow, TheBoardListChosenOffLineSwapsTheFamilyFrames)
     EXPECT_EQ(list->currentText(), QStringLiteral("K7316"));
 }
 
-TEST_F(TimingWindow, ItsLoopRunsOnlyWhileItIsTheActiveChild)
+TEST_F(TimingWindow, ItsLoopRunsFromItsActivationUntilItCloses)
 {
     ShowShell();
     frmTiming& window = OpenOffline();
     ASSERT_TRUE(window.Loop().Running());
 
+    // A window without a loop of its own takes the activation: the monitor goes on.
     QMdiSubWindow* other = shell.MdiArea()->addSubWindow(new QWidget);
     other->show();
     shell.MdiArea()->setActiveSubWindow(other);
-    EXPECT_FALSE(window.Loop().Running());
+    EXPECT_TRUE(window.Loop().Reading());
     EXPECT_TRUE(wiring.TimingVisible());
     const int steps = window.Loop().Steps();
-    QTest::qWait(150);
-    EXPECT_EQ(window.Loop().Steps(), steps);
+    EXPECT_TRUE(RunUntil([&] { return window.Loop().Steps() > steps + 2; }));
 
     shell.MdiArea()->setActiveSubWindow(window.SubWindow());
     EXPECT_TRUE(window.Loop().Running());
-    EXPECT_TRUE(RunUntil([&] { return window.Loop().Steps() > steps; }));
     // Activated again: still the one loop.
     shell.MdiArea()->setActiveSubWindow(window.SubWindow());
     wiring.ShowTiming();
@@ -245,6 +246,68 @@ TEST_F(TimingWindow, ItsLoopRunsOnlyWhileItIsTheActiveChild)
     EXPECT_TRUE(wiring.TimingVisible());
     EXPECT_TRUE(window.Loop().Running());
     EXPECT_EQ(context.gPLS.NumChannels, PLSRecord{}.NumChannels);
+}
+
+TEST_F(TimingWindow, ItReadsOnWhileTheBrowserIsActiveAndSeesTheMachineStart)
+{
+    ShowShell();
+    frmTiming& window = OpenOnlineStopped(8);
+    ASSERT_TRUE(window.cmdSetOffset()->isEnabled());
+    wiring.ShowProgramBrowser();
+    ASSERT_EQ(shell.ActiveChildName(), QStringLiteral("frmMain"));
+
+    Pls().Write(PlsParameter::Rpm, 1200);
+    ASSERT_TRUE(RunUntil([&] { return window.Panel(0)->text() == QStringLiteral("RPM: 1200"); }));
+    EXPECT_FALSE(window.fraTmg(0)->isEnabled());
+    EXPECT_FALSE(window.txtPLS_CFG(0)->isEnabled());
+    EXPECT_FALSE(window.cmdSetOffset()->isEnabled());
+    EXPECT_FALSE(window.txtTmg(0)->isEnabled());
+    EXPECT_EQ(window.txtTmg(0)->Text(), QStringLiteral("-"));
+    EXPECT_EQ(shell.ActiveChildName(), QStringLiteral("frmMain"));
+}
+
+TEST_F(TimingWindow, AnOffLinePeriodUnderTheStatusTableIsShownAndUploadsAgain)
+{
+    ShowShell();
+    frmTiming& window = OpenOnlineStopped(8);
+    QTableWidget* grid = window.fgPLSChannels();
+    const auto lists = [grid](const QString& channel, const QString& on) {
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            if (grid->verticalHeaderItem(r) && grid->verticalHeaderItem(r)->text() == channel)
+                return grid->item(r, 0) && grid->item(r, 0)->text() == on;
+        }
+        return false;
+    };
+    ASSERT_FALSE(lists(QStringLiteral("CH2"), QStringLiteral("30")));
+
+    // The status table opens over it and reads; the link goes off-line meanwhile.
+    wiring.ShowStatusTable();
+    PollingLoop& table = wiring.StatusTable()->Loop();
+    ASSERT_TRUE(table.Reading());
+    EXPECT_FALSE(window.Loop().Reading());
+    context.gRSComm.OnlineMode = false;
+    Utilities::UpdateCommMode(context.gRSComm, context.gMSComm, context.mainWindow);
+    ASSERT_TRUE(RunUntil([&] { return window.Panel(0)->text() == QStringLiteral("RPM: -"); }));
+    EXPECT_FALSE(window.fgPLSChannels()->isEnabled());
+    EXPECT_TRUE(window.cboTargetBoard()->isEnabled());
+
+    // The board changes and the link goes on-line again while the table still reads.
+    Pls().AddWindow(2, 30, 60);
+    context.gRSComm.OnlineMode = true;
+    Utilities::UpdateCommMode(context.gRSComm, context.gMSComm, context.mainWindow);
+    ASSERT_TRUE(context.gRSComm.OnlineMode);
+    const int steps = window.Loop().Steps();
+    const int tableSteps = table.Steps();
+    ASSERT_TRUE(RunUntil([&] { return table.Steps() >= tableSteps + 5; }));
+    EXPECT_EQ(window.Loop().Steps(), steps);
+    EXPECT_EQ(window.Panel(0)->text(), QStringLiteral("RPM: -"));
+
+    // The table closes: the timing window reads again with its on-line set-up and uploads.
+    wiring.StatusTable()->SubWindow()->close();
+    ASSERT_TRUE(RunUntil([&] { return lists(QStringLiteral("CH2"), QStringLiteral("30")); }));
+    EXPECT_TRUE(RunUntil([&] { return window.Panel(0)->text() == QStringLiteral("RPM: 0"); }));
+    EXPECT_TRUE(window.fgPLSChannels()->isEnabled());
+    EXPECT_FALSE(window.cboTargetBoard()->isEnabled());
 }
 
 TEST_F(TimingWindow, TheLoopLeavesTheBoardToOtherWork)

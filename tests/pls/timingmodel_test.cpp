@@ -306,6 +306,22 @@ TEST_F(TimingTest, StepsWaitWhileOtherWorkHoldsTheBoard)
     EXPECT_EQ(rig.model.RunPLSMonitorStep(), TimingModel::StepResult::Read);
 }
 
+TEST_F(TimingTest, ALoopThatReadsAgainStartsItsRoundOverAndSeesTheMachineStart)
+{
+    Board4096(8);
+    OnlineStopped();
+    ASSERT_EQ(rig.Observe(), kStopped);
+    // The round's RPM read is done when another window's loop takes over; the machine starts.
+    ASSERT_EQ(rig.model.RunPLSMonitorStep(), TimingModel::StepResult::Read);
+    ASSERT_FALSE(rig.model.BetweenPasses());
+    Pls().Write(boardsim::PlsParameter::Rpm, 1200);
+    rig.model.RunPLSMonitorHeldStep();  // on-line: nothing to do without the board
+    rig.model.ResumePLSMonitor();
+    rig.RunPass();
+    EXPECT_EQ(rig.Observe(), kTurning);
+    EXPECT_EQ(rig.Panel(0), QStringLiteral("RPM: 1200"));
+}
+
 // ---- Configuration boxes ----
 
 // The 4096 family on-line with its configuration open (8 channels, scale 360, program 2).
