@@ -63,6 +63,10 @@ TimingModel::StepResult TimingModel::RunPLSMonitorStep()
             if (mJustStopped) {
                 EnableConfigControls();
                 UnlockOffsetControls();
+                // Channel editing that a Set Offset left locked while the machine turned opens
+                // here too, unless a changed configuration keeps it locked.
+                if (!PLSConfigChanged(ctx_.gPLS, ctx_.gPLSSaved))
+                    UnlockEditingControls();
             } else if (mJustStarted) {
                 DisableConfigControls();
                 LockOffsetControls();

@@ -7,6 +7,7 @@
 #include "pls/frmtiming.h"
 #include "shell/routes.h"
 #include "tests/support/browserroutes.h"
+#include "tests/support/channelcommands.h"
 #include "tests/support/linkfixture.h"
 #include "tests/support/shellfixture.h"
 
@@ -309,6 +310,87 @@ TEST_F(TimingWindow, AnOffLinePeriodUnderTheStatusTableIsShownAndUploadsAgain)
     EXPECT_TRUE(window.fgPLSChannels()->isEnabled());
     EXPECT_FALSE(window.cboTargetBoard()->isEnabled());
 }
+
+// A command clicked after the window lost the activation: after a board command with its box,
+// after the link's ready box, or after a click on the program browser. The click activates the
+// window again, and the command goes to the channel with the values the boxes show.
+enum class Before { SetOffset, ReadyBox, BrowserClick };
+enum class Command { PulseTrain, Add, Adjust, Clear };
+
+class TimingReactivation : public TimingWindow, public ::testing::WithParamInterface<std::tuple<Before, Command>> {};
+
+TEST_P(TimingReactivation, TheCommandTakesTheChannelAndValuesShown)
+{
+    const auto [before, command] = GetParam();
+    ShowShell();
+    Pls().AddWindow(0, 120, 240);
+    Pls().AddWindow(5, 100, 150);
+    frmTiming& window = OpenOnlineStopped(16);
+    // CH05 with ON 10 and OFF 20 (a pulse train of 10 and 20 divisions from 0).
+    TypeInto(window.txtTmg(1), QStringLiteral("5"));
+    TypeInto(window.txtTmg(2), QStringLiteral("10"));
+    ASSERT_EQ(window.txtTmg(3)->Text(), QStringLiteral("150"));
+    TypeInto(window.txtTmg(3), QStringLiteral("20"));
+
+    if (before != Before::BrowserClick) {
+        boxes.Answer(BoxAnswer::Yes);
+        if (before == Before::ReadyBox) {
+            // The board is not ready after the offset until the user has seen the box.
+            boardsim::PlsFaults busy;
+            busy.neverReady = true;
+            Pls().SetFaults(busy);
+            boxes.WhileShown([this] {
+                if (boxes.Last().title == QStringLiteral("WARNING - Communication Error!"))
+                    Pls().SetFaults({});
+            });
+            boxes.Answer(BoxAnswer::Retry);
+        }
+        QTest::mouseClick(window.cmdSetOffset(), Qt::LeftButton);
+        ASSERT_EQ(boxes.Boxes().back().title,
+                  before == Before::ReadyBox ? QStringLiteral("WARNING - Communication Error!") : QStringLiteral("Set Offset"));
+        boxes.WhileShown({});
+    }
+    // The activation passes to the browser, as it does when a box has closed.
+    wiring.ShowProgramBrowser();
+    ASSERT_EQ(shell.ActiveChildName(), QStringLiteral("frmMain"));
+    EXPECT_EQ(window.txtTmg(1)->Text(), QStringLiteral("5"));
+
+    const std::size_t sent = port.Written().size();
+    const std::pair<QPushButton*, std::vector<ChannelCommand>> clicks[] = {
+        {window.cmdPulseTrain(), {{5, 0, 20 * 256 + 10, 0}}},
+        {window.cmdAddSetpoint(), {{5, 10, 20, 1}}},
+        {window.cmdAdjustSetpoint(), {{5, 0, 0, 0}, {5, 10, 20, 1}}},
+        {window.cmdClearChan(), {{5, 0, 0, 0}}},
+    };
+    const auto& [button, expected] = clicks[static_cast<int>(command)];
+    if (command == Command::Clear)
+        boxes.Answer(BoxAnswer::Yes);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(shell.ActiveChildName(), QStringLiteral("frmTiming"));
+    if (command == Command::Clear) {
+        EXPECT_EQ(boxes.Last().text, QStringLiteral("You are about to Clear Channel CH05.\r\n\r\nDo you wish to continue?"));
+    }
+
+    const std::vector<std::uint8_t> bytes(port.Written().begin() + static_cast<std::ptrdiff_t>(sent), port.Written().end());
+    const std::uint8_t code = command == Command::PulseTrain ? kPulseTrainCommand : kSetpointCommand;
+    EXPECT_EQ(ChannelCommands(bytes, 5, code), expected);
+    for (std::uint8_t other : {kSetpointCommand, kPulseTrainCommand})
+        EXPECT_TRUE(ChannelCommands(bytes, 0, other).empty());
+}
+
+std::string ReactivationName(const ::testing::TestParamInfo<std::tuple<Before, Command>>& info)
+{
+    static const char* befores[] = {"AfterSetOffset", "AfterTheReadyBox", "AfterABrowserClick"};
+    static const char* commands[] = {"PulseTrain", "AddSetpoint", "AdjustSetpoint", "ClearChannel"};
+    return std::string(commands[static_cast<int>(std::get<1>(info.param))])
+        + befores[static_cast<int>(std::get<0>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterTheWindowWasLeft, TimingReactivation,
+                         ::testing::Combine(::testing::Values(Before::SetOffset, Before::ReadyBox, Before::BrowserClick),
+                                            ::testing::Values(Command::PulseTrain, Command::Add, Command::Adjust,
+                                                              Command::Clear)),
+                         ReactivationName);
 
 TEST_F(TimingWindow, TheLoopLeavesTheBoardToOtherWork)
 {
