@@ -60,12 +60,11 @@ frmStatusTable::frmStatusTable(AppContext& context, QWidget* parent)
 
     refresh_.UpdateCommMode = [this] { Utilities::UpdateCommMode(ctx_.gRSComm, ctx_.gMSComm, ctx_.mainWindow); };
     loop_.SetStep([this] { return refresh_.Step(); });
-    // The board is left to whoever holds it: an operation of the link, board work that holds the
-    // background poll off, or a modal window (which is then the active one).
-    loop_.SetMayRead([this] {
-        return !ctx_.gRSComm.IsBusy() && !(ctx_.poll && ctx_.poll->PollSuspended())
-            && !QApplication::activeModalWidget();
-    });
+    // The board is left to whoever holds it: an operation of the link, or board work that holds
+    // the background poll off.
+    loop_.SetMayRead([this] { return !ctx_.gRSComm.IsBusy() && !(ctx_.poll && ctx_.poll->PollSuspended()); });
+    // Every pass reads the rows in view again: one held by another window's loop needs no first pass.
+    loop_.SetNest(&ctx_.pollingNest);
 
     QMdiArea* mdi = ctx_.mainWindow ? ctx_.mainWindow->MdiArea() : nullptr;
     if (mdi) {
@@ -212,7 +211,7 @@ void frmStatusTable::Form_Activate()
     ctx_.gActiveChild = 1;
     flags_.mActive = true;
     activated_ = true;
-    // A running loop goes on as it is: activation never adds a second one.
+    // The loop reads from now on, also when another polling window's loop read meanwhile.
     loop_.Start();
 }
 
@@ -221,8 +220,7 @@ void frmStatusTable::Form_Deactivate()
     activated_ = false;
     if (ctx_.mainWindow)
         ctx_.mainWindow->ShowStatusTableItems(false);
-    // Only the active window's loop reads the board.
-    loop_.Stop();
+    // The refresh loop goes on: only another polling window's activation holds it.
 }
 
 void frmStatusTable::Form_Unload()

@@ -133,6 +133,8 @@ frmTargetBoard::frmTargetBoard(AppContext& context, QWidget* parent)
 
     loop_.SetStep([this] { return MonitorStep(); });
     loop_.SetMayRead([this] { return MayRead(); });
+    // Open, it holds the loops of the other polling windows; they read again when it closes.
+    loop_.SetNest(&ctx_.pollingNest);
     Render();
 }
 
@@ -429,10 +431,10 @@ void frmTargetBoard::txtSetup_Accepted(int field)
         return;
     NumericSetupField* f = txtSetup_[field];
     monitor_.SetSetupText(field, f->Text());
-    // Left after Esc put the remembered value back: writing it would set a clock field back by
-    // the time spent in the field.
+    // Only the user's entry is written: the value the field showed when the focus came, or that
+    // Esc put back, would set a clock field back by the time spent in the field.
     const std::optional<int> value = R::SetupValue(field, f->Text());
-    if (value && !f->EscPending()) {
+    if (value && f->Edited()) {
         const HandlerScope scope(*this);
         monitor_.WriteSetup(field, *value);
     }

@@ -46,8 +46,6 @@ constexpr int kGridWidth = 3600;
 constexpr int kGridHeight = 2700;
 const QString kPrintItem = QStringLiteral("mnuFilePrintTrendData");
 const QString kPopup = QStringLiteral("mnuTrendingPopup");
-// The windows whose own polling loop holds this one's while they are active.
-const QStringList kPollingChildren = {QStringLiteral("frmStatusTable"), QStringLiteral("frmTiming")};
 
 // The sample grid's row numbers. Their width is fixed, so the header's size hint is its own size:
 // a row put in at the top (every sample) need not measure the numbers of a couple of hundred rows.
@@ -75,6 +73,7 @@ frmTrending::frmTrending(AppContext& context, QWidget* parent)
     loop_.SetStep([this] { return RunTrendingPass(); });
     // The board is left alone while another operation has the link or board work holds the poll.
     loop_.SetMayRead([this] { return sampler_.BoardFree(); });
+    loop_.SetNest(&ctx_.pollingNest);
     connect(&tmrTrending_, &QTimer::timeout, this, &frmTrending::tmrTrending_Timer);
 
     QMdiArea* area = ctx_.mainWindow ? ctx_.mainWindow->MdiArea() : nullptr;
@@ -329,7 +328,8 @@ void frmTrending::Form_Activate()
     Form_Resize();
     mFormActive = true;
     FocusDefault();
-    // Each activation draws the trace once on the loop's next pass; a running loop goes on.
+    // Each activation draws the trace once on the loop's next pass; a running loop goes on and
+    // reads from now on, also when another polling window's loop read meanwhile.
     firstPass_ = true;
     loop_.Start();
 }
@@ -404,23 +404,10 @@ PollingLoop::Next frmTrending::RunTrendingPass()
         firstPass_ = false;
         GraphTrendData();
     }
-    if (ReadsHeld())
-        return PollingLoop::Next::Wait;
     const TrendSampler::Pass pass = sampler_.LoopPass();
     if (pass.sample)
         AddSample(*pass.sample);
     return pass.read ? PollingLoop::Next::Now : PollingLoop::Next::Wait;
-}
-
-bool frmTrending::ReadsHeld() const
-{
-    if (ctx_.routes && ctx_.routes->TargetBoardVisible())
-        return true;
-    if (!sub_ || !sub_->mdiArea())
-        return false;
-    const QMdiSubWindow* current = sub_->mdiArea()->currentSubWindow();
-    return current && current != sub_ && current->widget()
-        && kPollingChildren.contains(current->widget()->objectName());
 }
 
 void frmTrending::tmrTrending_Timer()

@@ -136,7 +136,6 @@ private:
     void FocusDefault();
     void PopupMenu();
     void SelectTopAddress();
-    bool ReadsHeld() const;
     int GridWidthTwips() const;
     void txtSamples_Entered();
     void txtSamples_Accepted();

@@ -338,7 +338,10 @@ void StatusGridEditor::CommitCell(bool AutoIncrement)
         if (OnMarkerRow())
             fgStatus_Click();
         const QString above = grid_.TextMatrix(grid_.Row() - 1, kAddressCol);
-        const QString next = AutoIncrement && above.size() >= 2 ? NextAddress(above) : QString();
+        // Only an empty row takes the proposal: an address already there (one loaded from a
+        // file) stays.
+        const bool empty = grid_.TextMatrix(grid_.Row(), kAddressCol).isEmpty();
+        const QString next = AutoIncrement && empty && above.size() >= 2 ? NextAddress(above) : QString();
         if (next.isEmpty()) {
             flags_.mEditRow = 0;
         } else {

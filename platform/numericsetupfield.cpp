@@ -24,6 +24,7 @@ public:
     std::function<void()> onFocusIn;
     std::function<void(Qt::FocusReason)> onFocusOut;
     std::function<bool(int)> onKey;
+    std::function<void()> onClickAgain;  // a click into the box that had the focus already
 
     void MoveOn() { focusNextChild(); }
 
@@ -43,6 +44,12 @@ protected:
             onFocusOut(event->reason());
     }
 
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        clickAgain_ = hasFocus();
+        QLineEdit::mousePressEvent(event);
+    }
+
     void mouseReleaseEvent(QMouseEvent* event) override
     {
         QLineEdit::mouseReleaseEvent(event);
@@ -50,6 +57,9 @@ protected:
         if (selectOnRelease_ && onFocusIn && !hasSelectedText())
             selectAll();
         selectOnRelease_ = false;
+        if (clickAgain_ && hasFocus() && onClickAgain)
+            onClickAgain();
+        clickAgain_ = false;
     }
 
     void keyPressEvent(QKeyEvent* event) override
@@ -63,6 +73,7 @@ protected:
 
 private:
     bool selectOnRelease_ = false;
+    bool clickAgain_ = false;
 };
 
 qint64 RoundedNumber(const QString& text)
@@ -100,6 +111,8 @@ NumericSetupField::NumericSetupField(QWidget* parent) : QWidget(parent)
     box->onFocusIn = [this] { FocusCameIn(); };
     box->onFocusOut = [this](Qt::FocusReason reason) { FocusWentOut(reason); };
     box->onKey = [this](int key) { return KeyPressed(key); };
+    box->onClickAgain = [this] { ClickedAgain(); };
+    connect(box_, &QLineEdit::textEdited, this, [this] { edited_ = true; });
     connect(up_, &QToolButton::clicked, this, [this] { StepBy(1); });
     connect(down_, &QToolButton::clicked, this, [this] { StepBy(-1); });
     connect(box_, &QLineEdit::textChanged, this, [this](const QString&) {
@@ -163,8 +176,10 @@ bool NumericSetupField::Check()
     checking_ = true;
     if (!checkHook_ && boxes_)
         boxes_->Show(refusalTitle_, RangeMessage(minimum_, maximum_), BoxIcon::Information, BoxButtons::Ok);
-    if (rule_ == Rule::Editing && restoreOnRefusal_)
+    if (rule_ == Rule::Editing && restoreOnRefusal_) {
         box_->setText(QString::number(remembered_));
+        edited_ = false;
+    }
     if (holdFocusOnRefusal_ && box_->isEnabled()) {
         box_->setFocus(Qt::OtherFocusReason);
         box_->selectAll();
@@ -181,6 +196,7 @@ void NumericSetupField::StepBy(int steps)
     const qint64 from = NumericText::IsNumber(box_->text()) ? RoundedNumber(box_->text()) : value_;
     SetValue(static_cast<int>(qBound(static_cast<qint64>(minimum_), from + steps, static_cast<qint64>(maximum_))));
     escPending_ = false;
+    edited_ = true;
     emit Stepped(value_);
 }
 
@@ -194,7 +210,19 @@ void NumericSetupField::FocusCameIn()
     if (checking_)
         return;
     entered_ = true;
+    edited_ = false;
     if (rule_ != Rule::Editing)
+        return;
+    escPending_ = false;
+    Remember();
+    box_->selectAll();
+    emit Entered();
+}
+
+void NumericSetupField::ClickedAgain()
+{
+    // As the focus coming in, without starting the edit over: what was typed before stays typed.
+    if (rule_ != Rule::Editing || checking_)
         return;
     escPending_ = false;
     Remember();
@@ -236,6 +264,7 @@ bool NumericSetupField::KeyPressed(int key)
     }
     if (key == Qt::Key_Escape) {
         box_->setText(QString::number(remembered_));
+        edited_ = false;
         if (escPending_) {
             escPending_ = false;
             emit EscRestored(true);

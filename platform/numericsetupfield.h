@@ -12,12 +12,13 @@ class QToolButton;
 // A text box with an up-down control for one number in a range, as the set-up fields of the
 // program's windows use it.
 //
-// Editing rule: getting the focus remembers the box's number and selects the text; Enter moves on;
-// Esc puts the remembered number back, and a second Esc leaves the field. Leaving the field (to
-// another control of its window) checks the range once: a text that is not a number or lies
-// outside the range shows "Only a Number Between <min> and <max> can be Entered" (OK button,
-// information icon) under the title the window gives, puts the remembered number back and keeps
-// the focus in the field. A field that the focus only passed through is not checked. The range-only rule keeps the check on leaving and nothing else.
+// Editing rule: getting the focus, or a click into the field that has it, remembers the box's
+// number and selects the text; Enter moves on; Esc puts the remembered number back, and a second
+// Esc leaves the field. Leaving the field (to another control of its window) checks the range
+// once: a text that is not a number or lies outside the range shows "Only a Number Between <min>
+// and <max> can be Entered" (OK button, information icon) under the title the window gives, puts
+// the remembered number back and keeps the focus in the field. A field that the focus only passed
+// through is not checked. The range-only rule keeps the check on leaving and nothing else.
 // A window with a check of its own sets a check hook, which replaces the range check and its box.
 class NumericSetupField : public QWidget {
     Q_OBJECT
@@ -58,6 +59,9 @@ public:
 
     // One Esc has restored the remembered number; the next Esc leaves the field.
     bool EscPending() const { return escPending_; }
+    // The user typed or stepped since the field got the focus, and no Esc or refusal has put the
+    // remembered number back since: only such a text is the user's entry.
+    bool Edited() const { return edited_; }
 
     // The text is a number within the range.
     bool IsAcceptable() const;
@@ -80,6 +84,7 @@ signals:
 
 private:
     void FocusCameIn();
+    void ClickedAgain();
     void FocusWentOut(Qt::FocusReason reason);
     bool KeyPressed(int key);  // true when the field used the key
     void SendFocus(QWidget* target);
@@ -92,6 +97,7 @@ private:
     int value_ = 0;
     qint64 remembered_ = 0;
     bool escPending_ = false;
+    bool edited_ = false;
     bool checking_ = false;
     // The focus came into the field (or a refusal kept it there) and has not left since: only
     // then is losing it leaving the field. The focus passes through a field without coming in

@@ -10,42 +10,117 @@ PollingLoop::~PollingLoop()
 {
     if (destroyed_)
         *destroyed_ = true;
+    if (nest_)
+        nest_->Remove(this);
+}
+
+bool PollingLoop::Reading() const
+{
+    return running_ && (!nest_ || nest_->ReadingLoop() == this);
 }
 
 void PollingLoop::Start()
 {
-    if (running_)
+    if (Reading())
         return;
+    // Held by a later loop: this activation makes it the reading one again, with a first pass.
+    if (running_)
+        resumePending_ = true;
     running_ = true;
-    // A step still in progress (a box of the link open in it) arms the timer when it returns.
-    if (!inStep_)
-        timer_.start(0);
+    if (nest_)
+        nest_->Raise(this);
+    Arm();
 }
 
 void PollingLoop::Stop()
 {
     running_ = false;
+    resumePending_ = false;
     timer_.stop();
+    if (nest_)
+        nest_->Remove(this);
+}
+
+void PollingLoop::Resume()
+{
+    if (!running_)
+        return;
+    resumePending_ = true;
+    Arm();
+}
+
+void PollingLoop::Arm()
+{
+    // A step still in progress (a box of the link open in it) arms the timer when it returns.
+    if (!running_ || inStep_)
+        return;
+    if (Reading())
+        timer_.start(0);
+    else if (heldStep_)
+        timer_.start(kWaitMs);
+    else
+        timer_.stop();  // woken when it reads again
 }
 
 void PollingLoop::RunStep()
 {
     if (!running_ || inStep_)
         return;
+    const bool reading = Reading();
+    if (!reading && !heldStep_)
+        return;
     Next next = Next::Wait;
-    if (mayRead_ && !mayRead_()) {
+    if (reading && mayRead_ && !mayRead_()) {
         ++skipped_;
-    } else if (step_) {
+    } else {
         bool destroyed = false;
         destroyed_ = &destroyed;
         inStep_ = true;
-        ++steps_;
-        next = step_();
+        if (!reading) {
+            heldStep_();
+        } else {
+            if (resumePending_) {
+                resumePending_ = false;
+                if (resume_)
+                    resume_();
+            }
+            if (step_ && running_) {
+                ++steps_;
+                next = step_();
+            }
+        }
         if (destroyed)
             return;
         destroyed_ = nullptr;
         inStep_ = false;
     }
-    if (running_)
+    if (!running_)
+        return;
+    if (Reading())
         timer_.start(next == Next::Now ? 0 : kWaitMs);
+    else
+        Arm();
+}
+
+PollingNest::~PollingNest()
+{
+    for (PollingLoop* loop : loops_)
+        loop->nest_ = nullptr;
+}
+
+void PollingNest::Raise(PollingLoop* loop)
+{
+    PollingLoop* before = loops_.isEmpty() ? nullptr : loops_.last();
+    loops_.removeAll(loop);
+    loops_.append(loop);
+    if (before && before != loop)
+        before->Arm();
+}
+
+void PollingNest::Remove(PollingLoop* loop)
+{
+    const bool wasReading = ReadingLoop() == loop;
+    loops_.removeAll(loop);
+    if (wasReading && !loops_.isEmpty())
+        loops_.last()->Resume();
 }

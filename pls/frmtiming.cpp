@@ -108,6 +108,15 @@ frmTiming::frmTiming(AppContext& context, QWidget* parent) : DockedChild(parent)
     // The board is left to whoever holds it: an operation of the link, or board work that holds
     // the background poll off.
     loop_.SetMayRead([this] { return !ctx_.gRSComm.IsBusy() && !(ctx_.poll && ctx_.poll->PollSuspended()); });
+    loop_.SetNest(&ctx_.pollingNest);
+    loop_.SetResume([this] { model_.ResumePLSMonitor(); });
+    loop_.SetHeldStep([this] {
+        model_.RunPLSMonitorHeldStep();
+        // Shown, but without taking the focus: that would activate this window over the one
+        // whose loop reads.
+        model_.TakeFocusRequest();
+        ApplyStates();
+    });
     connect(qApp, &QApplication::focusChanged, this, &frmTiming::FocusChanged);
 
     QMdiArea* mdi = ctx_.mainWindow ? ctx_.mainWindow->MdiArea() : nullptr;
@@ -460,15 +469,14 @@ void frmTiming::Form_Activate()
         model_.Form_Activate();
     }
     Apply();
-    // A running loop goes on as it is: activation never adds a second one.
+    // The loop reads from now on, also when another polling window's loop read meanwhile.
     loop_.Start();
 }
 
 void frmTiming::Form_Deactivate()
 {
+    // The monitor goes on: only another polling window's activation holds it.
     activated_ = false;
-    // Only the active window's loop reads the board.
-    loop_.Stop();
 }
 
 void frmTiming::Form_Unload()

@@ -27,9 +27,10 @@ class QTableWidget;
 
 // "PLS Timing": the window in which a connected PLS board is programmed. Its logic is TimingModel;
 // this class builds the widgets from the window's layout, forwards the user's actions to the
-// logic, shows what the logic keeps after every call, and drives the monitor's steps while it is
-// the active child. A child of the main window's MDI area, docked right of the program browser;
-// the window object lives for the whole run and is loaded again each time it is opened.
+// logic, shows what the logic keeps after every call, and drives the monitor's steps from its
+// first activation until it closes. A child of the main window's MDI area, docked right of the
+// program browser; the window object lives for the whole run and is loaded again each time it is
+// opened.
 class frmTiming : public DockedChild {
     Q_OBJECT
 

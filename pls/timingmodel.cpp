@@ -58,17 +58,18 @@ bool TimingModel::BoxShown(int frame) const
 
 bool TimingModel::FocusTo(Focus target)
 {
+    // A box that the program has disabled holds what the program wrote there ("-" off-line), not
+    // the user's entry: leaving it checks nothing.
     if (!(target == focus_)) {
-        if (focus_.kind == Focus::Kind::CfgBox && !checkingCfg_[static_cast<std::size_t>(focus_.index)]) {
-            const int i = focus_.index;
-            if (!txtPLS_CFG_Validate(i))
+        const auto i = static_cast<std::size_t>(focus_.index);
+        if (focus_.kind == Focus::Kind::CfgBox && !checkingCfg_[i] && c_.txtPLS_CFG[i].enabled) {
+            if (!txtPLS_CFG_Validate(focus_.index))
                 return false;
-            txtPLS_CFG_LostFocus(i);
-        } else if (focus_.kind == Focus::Kind::TmgBox && !checkingTmg_[static_cast<std::size_t>(focus_.index)]) {
-            const int i = focus_.index;
-            if (!txtTmg_Validate(i))
+            txtPLS_CFG_LostFocus(focus_.index);
+        } else if (focus_.kind == Focus::Kind::TmgBox && !checkingTmg_[i] && c_.txtTmg[i].enabled) {
+            if (!txtTmg_Validate(focus_.index))
                 return false;
-            txtTmg_LostFocus(i);
+            txtTmg_LostFocus(focus_.index);
         }
     }
     focus_ = target;
@@ -104,6 +105,8 @@ void TimingModel::Form_Load()
     }
     c_.cboTargetBoard = -1;
     DisableConfigControls();
+    // Like the configuration, the offset opens only when a poll finds the machine stopped.
+    LockOffsetControls();
 }
 
 void TimingModel::Form_Activate()
@@ -125,8 +128,12 @@ void TimingModel::Form_Activate()
             c_.fraTmg[static_cast<std::size_t>(frame)].visible = true;
     }
     mEscToggle = false;
-    mRunning = true;
-    DisplayPLSChannels();
+    // A later activation leaves the grid and the boxes as the user left them: a command clicked
+    // in the inactive window takes the channel and values it shows.
+    if (!mRunning) {
+        mRunning = true;
+        DisplayPLSChannels();
+    }
 }
 
 void TimingModel::Form_Unload()

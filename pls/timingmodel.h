@@ -76,6 +76,10 @@ public:
 
     // Monitor and control states.
     StepResult RunPLSMonitorStep();
+    // While another polling window's loop reads the board: the off-line state, which needs none.
+    void RunPLSMonitorHeldStep();
+    // The loop reads again after another window's loop: its next step starts a new pass.
+    void ResumePLSMonitor();
     // No round of reads is under way: the last step ended a pass of the loop.
     bool BetweenPasses() const { return phase_ == PollPhase::PassStart; }
     void SetOnlineControls();
@@ -140,6 +144,11 @@ private:
     // Board list and family.
     void BoardChosen();
     // Monitor.
+    // Another operation, the background poll's holder or a command of the window has the board.
+    bool BoardHeld() const;
+    // A communication error takes the link off-line; off-line the window shows its off-line state
+    // once. True when the link is on-line.
+    bool PassFindsOnline();
     void EndRound();
     // Configuration.
     bool CheckCfgBox(int i);

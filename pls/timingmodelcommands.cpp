@@ -103,6 +103,9 @@ void TimingModel::StepTmgBox(int i, int steps)
 {
     if (i < 0 || i >= TimingLayout::kTmgBoxes)
         return;
+    // The arrows take the focus first: a box that refuses its text keeps it, and nothing steps.
+    if (visible_ && !FocusTo({Focus::Kind::Default}))
+        return;
     StepBox(c_.txtTmg[static_cast<std::size_t>(i)], steps);
     updTmg_Change(i);
 }

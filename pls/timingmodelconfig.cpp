@@ -86,6 +86,9 @@ void TimingModel::StepCfgBox(int i, int steps)
 {
     if (i < 0 || i >= TimingLayout::kCfgBoxes)
         return;
+    // The arrows take the focus first: a box that refuses its text keeps it, and nothing steps.
+    if (!FocusTo({Focus::Kind::Default}))
+        return;
     StepBox(c_.txtPLS_CFG[static_cast<std::size_t>(i)], steps);
     updPLS_CFG_Change(i);
 }

@@ -21,25 +21,13 @@ TimingModel::StepResult TimingModel::RunPLSMonitorStep()
     if (!mRunning)
         return StepResult::Ended;
     RSComm& link = ctx_.gRSComm;
-    if (link.IsBusy() || (ctx_.poll && ctx_.poll->PollSuspended()) || commandDepth_ > 0)
+    if (BoardHeld())
         return StepResult::Skipped;
 
     for (;;) {
         if (phase_ == PollPhase::PassStart) {
-            if (link.CommError) {
-                link.OnlineMode = false;
-                ctx_.gFirstPassOnline = false;
-                Utilities::UpdateCommMode(link, ctx_.gMSComm, ctx_.mainWindow);
-            }
-            if (!link.OnlineMode) {
-                if (!mOfflineShown) {
-                    SetOfflineControls();
-                    if (visible_ && mRunning)
-                        FocusTo({Focus::Kind::Default});
-                }
-                ctx_.gFirstPassOnline = false;
+            if (!PassFindsOnline())
                 return StepResult::Idle;
-            }
             phase_ = PollPhase::Rpm;
             if (!ctx_.gFirstPassOnline) {
                 SetOnlineControls();
@@ -75,6 +63,10 @@ TimingModel::StepResult TimingModel::RunPLSMonitorStep()
             if (mJustStopped) {
                 EnableConfigControls();
                 UnlockOffsetControls();
+                // Channel editing that a Set Offset left locked while the machine turned opens
+                // here too, unless a changed configuration keeps it locked.
+                if (!PLSConfigChanged(ctx_.gPLS, ctx_.gPLSSaved))
+                    UnlockEditingControls();
             } else if (mJustStarted) {
                 DisableConfigControls();
                 LockOffsetControls();
@@ -104,6 +96,48 @@ TimingModel::StepResult TimingModel::RunPLSMonitorStep()
             break;
         }
     }
+}
+
+bool TimingModel::BoardHeld() const
+{
+    return ctx_.gRSComm.IsBusy() || (ctx_.poll && ctx_.poll->PollSuspended()) || commandDepth_ > 0;
+}
+
+bool TimingModel::PassFindsOnline()
+{
+    RSComm& link = ctx_.gRSComm;
+    if (link.CommError) {
+        link.OnlineMode = false;
+        ctx_.gFirstPassOnline = false;
+        Utilities::UpdateCommMode(link, ctx_.gMSComm, ctx_.mainWindow);
+    }
+    if (link.OnlineMode)
+        return true;
+    if (!mOfflineShown) {
+        SetOfflineControls();
+        if (visible_ && mRunning)
+            FocusTo({Focus::Kind::Default});
+    }
+    ctx_.gFirstPassOnline = false;
+    return false;
+}
+
+void TimingModel::RunPLSMonitorHeldStep()
+{
+    const RSComm& link = ctx_.gRSComm;
+    if (!mRunning || BoardHeld() || (link.OnlineMode && !link.CommError))
+        return;
+    // Off-line needs no board: the window shows it now, so that going on-line again runs the
+    // on-line set-up when the loop reads again.
+    if (phase_ != PollPhase::PassStart)
+        EndRound();
+    PassFindsOnline();
+}
+
+void TimingModel::ResumePLSMonitor()
+{
+    // A round that the other loop cut short starts again with the machine's state.
+    phase_ = PollPhase::PassStart;
 }
 
 void TimingModel::EndRound()

@@ -4,6 +4,7 @@
 #include "link/rscomm.h"
 #include "link/transferrequest.h"
 #include "monitor/statustablestate.h"
+#include "platform/pollingloop.h"
 #include "pls/plsrecord.h"
 #include "shell/commandroutes.h"
 #include "shell/mainwindowhooks.h"
@@ -46,6 +47,8 @@ public:
     CommandRoutes* routes = nullptr;
     PollControl* poll = nullptr;
     frmWaitDisplay* waitDisplay = nullptr;
+    // The polling loops of the status table, trending, target-board and PLS timing windows.
+    PollingNest pollingNest;
 
     // The dialogs and system services the windows use; set at start-up (main.cpp), fakes in tests.
     TextInput* textInput = nullptr;

@@ -137,18 +137,22 @@ TEST_F(StatusTableWindow, OpensDockedBesideTheBrowserWithANewTable)
     EXPECT_EQ(sub->geometry(), QRect(0, 0, wider.width(), wider.height()));
 }
 
-TEST_F(StatusTableWindow, ItsMenuItemsAndItsLoopGoWithTheActivation)
+TEST_F(StatusTableWindow, ItsMenuItemsGoWithTheActivationAndItsLoopWithTheWindow)
 {
     shell.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell));
     frmStatusTable& table = Open();
     ASSERT_TRUE(table.Loop().Running());
 
+    // A window without a loop of its own takes the activation: the items go, the loop goes on.
     QMdiSubWindow* other = shell.MdiArea()->addSubWindow(new QWidget);
     other->show();
     shell.MdiArea()->setActiveSubWindow(other);
     EXPECT_TRUE(StatusTableItemsHidden());
-    EXPECT_FALSE(table.Loop().Running());  // only the active window reads the board
+    EXPECT_TRUE(table.Loop().Reading());
+    const int steps = table.Loop().Steps();
+    RunUntil([&] { return table.Loop().Steps() > steps + 2; });
+    EXPECT_GT(table.Loop().Steps(), steps + 2);
     EXPECT_TRUE(wiring.StatusTableVisible());
 
     shell.MdiArea()->setActiveSubWindow(table.SubWindow());

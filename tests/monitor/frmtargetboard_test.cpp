@@ -290,6 +290,77 @@ TEST_F(TargetBoardWindowTest, EachLeaveChecksOnceAndWritesAtMostOnce)
     EXPECT_EQ(boxes.Boxes().size(), 1u);
 }
 
+TEST_F(TargetBoardWindowTest, AFieldIsWrittenOnLeavingOnlyWithTheUsersEntry)
+{
+    // The seconds field shows 10 when the user comes in; the board's clock then moves on to 25.
+    // Leaving writes only a value the user typed: never the 10 it showed, nor one Esc put back.
+    const struct {
+        const char* name;
+        std::function<void(QLineEdit*)> edit;
+        QStringList writes;
+    } cases[] = {
+        {"passed through with Tab", [](QLineEdit* box) { QTest::keyClick(box, Qt::Key_Tab); }, {}},
+        {"clicked in again, then Enter",
+         [](QLineEdit* box) {
+             QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+             QTest::keyClick(box, Qt::Key_Return);
+         },
+         {}},
+        {"typed, Esc, then Enter",
+         [](QLineEdit* box) {
+             QTest::keyClicks(box, QStringLiteral("30"));
+             QTest::keyClick(box, Qt::Key_Escape);
+             QTest::keyClick(box, Qt::Key_Return);
+         },
+         {}},
+        {"typed, Esc, then Tab",
+         [](QLineEdit* box) {
+             QTest::keyClicks(box, QStringLiteral("30"));
+             QTest::keyClick(box, Qt::Key_Escape);
+             QTest::keyClick(box, Qt::Key_Tab);
+         },
+         {}},
+        {"typed and Tab",
+         [](QLineEdit* box) {
+             QTest::keyClicks(box, QStringLiteral("30"));
+             QTest::keyClick(box, Qt::Key_Tab);
+         },
+         {"W43008=30"}},
+        {"Esc, typed again and Enter",
+         [](QLineEdit* box) {
+             QTest::keyClick(box, Qt::Key_Escape);
+             QTest::keyClicks(box, QStringLiteral("40"));
+             QTest::keyClick(box, Qt::Key_Return);
+         },
+         {"W43008=40"}},
+    };
+    // The date fields after it hold good values: leaving one checks it.
+    sim.Poke(43016, 3);
+    sim.Poke(43015, 7);
+    sim.Poke(43017, 26);
+    Show('6');
+    window.tabTargetBoard()->setCurrentIndex(3);
+    QLineEdit* seconds = Box(R::kSecond);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.cmdOk()->setFocus(Qt::OtherFocusReason);
+        sim.Poke(43008, 10);
+        ASSERT_TRUE(Pump([&] { return window.txtSetup(R::kSecond)->Text() == QStringLiteral("10"); }));
+        seconds->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(seconds->hasFocus());
+        sim.Poke(43008, 25);
+        Mark();
+        ASSERT_TRUE(RoundRead());  // the field being edited keeps showing 10
+        EXPECT_EQ(window.txtSetup(R::kSecond)->Text(), QStringLiteral("10"));
+        Mark();
+        c.edit(seconds);
+        EXPECT_FALSE(seconds->hasFocus());
+        ASSERT_TRUE(RoundRead());
+        EXPECT_EQ(Writes(), c.writes);
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 TEST_F(TargetBoardWindowTest, TheLoopLeavesTheBoardAloneWhileABoxIsOpen)
 {
     sim.Poke(8176, 3);

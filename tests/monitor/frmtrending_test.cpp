@@ -1,5 +1,7 @@
 // The trending window in the main window over the scripted board: what the user sees and sets,
 // what it samples, and its trend files.
+#include "monitor/frmstatustable.h"
+#include "monitor/frmtargetboard.h"
 #include "monitor/frmtrending.h"
 #include "monitor/screensurface.h"
 #include "platform/numericsetupfield.h"
@@ -303,54 +305,77 @@ TEST_F(TrendingWindowTest, NoReadWhileBoardWorkHoldsThePoll)
     ASSERT_TRUE(Pump([&] { return window->Samples().SampleCount() > count; }));
 }
 
-TEST_F(TrendingWindowTest, AnotherPollingWindowHoldsTheLoopButNotTheTimer)
+TEST_F(TrendingWindowTest, TheTargetBoardWindowHoldsTheLoopButNotTheTimer)
 {
     Online();
     Open();
     Sampling(1, 0);
     ASSERT_TRUE(Pump([this] { return window->Samples().SampleCount() >= 1; }));
-    routes.targetBoardVisible = true;
-    const int steps = window->Loop().Steps();
-    ASSERT_TRUE(Pump([&] { return window->Loop().Steps() >= steps + 3; }));
+
+    // Open, the target-board window's loop reads its set-up registers and this one waits.
+    install.Write(QStringLiteral("p/Press.kpf"), "6\r\n");
+    frmTargetBoard targetBoard(context);
+    ASSERT_TRUE(targetBoard.Prepare(install.PathOf(QStringLiteral("p/Press.kpf"))));
+    targetBoard.show();
+    ASSERT_TRUE(Pump([&] { return Reads(43017).size() >= 1; }));
     const qsizetype reads = Reads(100).size();
-    ASSERT_TRUE(Pump([&] { return window->Loop().Steps() >= steps + 6; }));
+    const qsizetype rounds = Reads(43017).size();
+    ASSERT_TRUE(Pump([&] { return Reads(43017).size() >= rounds + 3; }));
     EXPECT_EQ(Reads(100).size(), reads);
     window->tmrTrending_Timer();
     EXPECT_EQ(Reads(100).size(), reads + 1);
+
+    // Closed: sampling goes on.
+    targetBoard.cmdOk_Click();
+    ASSERT_TRUE(Pump([&] { return Reads(100).size() >= reads + 4; }));
 }
 
-TEST_F(TrendingWindowTest, AnActiveStatusTableOrTimingWindowHoldsTheLoopsReads)
+TEST_F(TrendingWindowTest, OfItAndTheStatusTableTheOneActivatedLaterReads)
 {
     Online();
-    Open();
-    Sampling(1, 0);
-    ASSERT_TRUE(Pump([this] { return window->Samples().SampleCount() >= 1; }));
+    auto* table = new frmStatusTable(context);
+    board.Poke(200, 7);
+    const auto openTable = [&] {
+        table->ShowStatusTable();
+        table->fgStatus().SetTextMatrix(2, 1, QStringLiteral("B200"));
+    };
+    const auto openTrending = [&] {
+        Open();
+        Sampling(1, 0);
+    };
     const struct {
-        const char* child;
-        bool holds;
-    } cases[] = {{"frmStatusTable", true}, {"frmTiming", true}, {"frmViewResults", false}};
+        const char* name;
+        bool trendingFirst;
+    } cases[] = {{"status table under trending", false}, {"trending under status table", true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.child);
+        SCOPED_TRACE(c.name);
+        // The earlier window reads.
+        const int earlier = c.trendingFirst ? 100 : 200;
+        const int later = c.trendingFirst ? 200 : 100;
+        const qsizetype before = Reads(earlier).size();
+        c.trendingFirst ? openTrending() : openTable();
+        ASSERT_TRUE(Pump([&] { return Reads(earlier).size() >= before + 3; }));
+
+        // The later one reads; the earlier one's loop waits, whichever child is active.
+        const qsizetype laterBefore = Reads(later).size();
+        c.trendingFirst ? openTable() : openTrending();
+        ASSERT_TRUE(Pump([&] { return Reads(later).size() >= laterBefore + 1; }));
+        const qsizetype held = Reads(earlier).size();
+        const qsizetype reading = Reads(later).size();
+        ASSERT_TRUE(Pump([&] { return Reads(later).size() >= reading + 5; }));
+        EXPECT_EQ(Reads(earlier).size(), held);
         auto* other = new QWidget;
-        other->setObjectName(QLatin1String(c.child));
-        QMdiSubWindow* sub = main.MdiArea()->addSubWindow(other);
-        sub->show();
-        main.MdiArea()->setActiveSubWindow(sub);
-        const int steps = window->Loop().Steps();
-        ASSERT_TRUE(Pump([&] { return window->Loop().Steps() >= steps + 3; }));
-        const qsizetype reads = Reads(100).size();
-        ASSERT_TRUE(Pump([&] { return window->Loop().Steps() >= steps + 6; }));
-        ASSERT_EQ(main.MdiArea()->currentSubWindow(), sub);
-        if (c.holds)
-            EXPECT_EQ(Reads(100).size(), reads);
-        else
-            EXPECT_GT(Reads(100).size(), reads);
-        // Back on the trending window, whose first pass after its activation draws the trace.
-        sub->close();
-        const int back = window->Loop().Steps();
-        ASSERT_TRUE(Pump([&] {
-            return main.MdiArea()->currentSubWindow() == window->SubWindow() && window->Loop().Steps() >= back + 2;
-        }));
+        QMdiSubWindow* otherSub = main.MdiArea()->addSubWindow(other);
+        otherSub->show();
+        main.MdiArea()->setActiveSubWindow(otherSub);
+        ASSERT_TRUE(Pump([&] { return Reads(later).size() >= reading + 10; }));
+        EXPECT_EQ(Reads(earlier).size(), held);
+        otherSub->close();
+
+        // The later one closes: the earlier one reads again.
+        (c.trendingFirst ? table->SubWindow() : window->SubWindow())->close();
+        ASSERT_TRUE(Pump([&] { return Reads(earlier).size() >= held + 3; }));
+        (c.trendingFirst ? window->SubWindow() : table->SubWindow())->close();
     }
 }
 

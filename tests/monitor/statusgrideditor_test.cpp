@@ -129,6 +129,24 @@ TEST_F(StatusEditing, AutoIncrementProposesTheNextAddressAndEnterCommitsIt)
     EXPECT_EQ(t.flags.mEditRow, 4);
 }
 
+TEST_F(StatusEditing, AutoIncrementProposesOnlyIntoAnEmptyRow)
+{
+    // A table loaded from a file: Enter on its first address moves on to the second, which stays.
+    StatusTable t(link, boxes);
+    t.host.autoIncrement = true;
+    t.SetAddresses(2, {"B100", "B200"});
+    t.grid.SetCurrent(2, 1);
+    t.Enter();
+    EXPECT_EQ(t.Cell(2, 1), QStringLiteral("B100"));
+    EXPECT_EQ(t.Cell(3, 1), QStringLiteral("B200"));
+    EXPECT_EQ(t.grid.Row(), 3);
+    EXPECT_EQ(t.flags.mEditRow, 0);
+    // Enter on it again proposes the address after it in the empty row below.
+    t.Enter();
+    EXPECT_EQ(t.Cell(4, 1), QStringLiteral("B201"));
+    EXPECT_EQ(t.flags.mEditRow, 4);
+}
+
 TEST_F(StatusEditing, NoProposalLeavesTheNextRowAsItIs)
 {
     StatusTable t(link, boxes);

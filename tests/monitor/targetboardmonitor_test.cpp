@@ -159,10 +159,15 @@ TEST_F(TargetBoardLoopTest, FaultResetWritesZerosInOrderThenReadsTheStatusAgain)
 TEST_F(TargetBoardLoopTest, ClockButtonsWriteOneReadingOfThePCClock)
 {
     Start(Program('6'));
-    clock.SetDateTime(QDateTime(QDate(2026, 3, 7), QTime(10, 59, 59, 990), Qt::UTC));
+    // A millisecond before the next minute and the next year: the first write's bytes take the
+    // clock past them, so a reading for each value would mix two times.
+    clock.SetDateTime(QDateTime(QDate(2026, 3, 7), QTime(10, 59, 59, 999), Qt::UTC));
     monitor.SetToCurrentTime();
+    EXPECT_GE(clock.TimeOfDay(), QTime(11, 0));
+    clock.SetDateTime(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 999), Qt::UTC));
     monitor.SetToCurrentDate();
-    EXPECT_EQ(Operations(), QStringList({"W43012=10", "W43010=59", "W43008=59", "W43016=3", "W43015=7",
+    EXPECT_EQ(clock.Today(), QDate(2027, 1, 1));
+    EXPECT_EQ(Operations(), QStringList({"W43012=10", "W43010=59", "W43008=59", "W43016=12", "W43015=31",
                                          "W43017=26"}));
     // Off line nothing is written.
     link.CloseRSComm();

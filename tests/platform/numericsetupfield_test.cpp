@@ -10,6 +10,9 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 const QString kRefusal = QStringLiteral("Only a Number Between 1 and 32 can be Entered");
@@ -377,6 +380,85 @@ TEST_F(SetupFieldTest, TheRangeOnlyRuleChecksOnLeavingAndNothingElse)
     EXPECT_EQ(boxes.Last().title, QStringLiteral("Comm Port"));
     EXPECT_EQ(field->Text(), QStringLiteral("40"));
     EXPECT_TRUE(Box()->hasFocus());
+}
+
+TEST_F(SetupFieldTest, OnlyWhatTheUserTypedOrSteppedSinceTheFocusCameIsAnEntry)
+{
+    // Steps of the user in the field, then the way the edit ends: "type:X" types over the text,
+    // "set:X" is the program's write, "up" the arrow key, "esc" one Esc, "refused" a leave that
+    // the range check refuses; "tab", "enter" and "click" leave the field.
+    const struct {
+        std::vector<std::string> steps;
+        bool entry;
+    } cases[] = {
+        {{"tab"}, false},  // only passed through
+        {{"enter"}, false},
+        {{"type:20", "tab"}, true},
+        {{"type:12", "click"}, true},  // the same number, typed
+        {{"up", "tab"}, true},
+        {{"set:25", "tab"}, false},
+        {{"type:20", "esc", "enter"}, false},
+        {{"type:20", "esc", "click"}, false},
+        {{"type:20", "esc", "type:7", "tab"}, true},
+        {{"type:33", "refused", "tab"}, false},
+    };
+    for (const auto& c : cases) {
+        std::string trace;
+        for (const std::string& step : c.steps)
+            trace += step + " ";
+        SCOPED_TRACE(trace);
+        field->SetText(QStringLiteral("12"));
+        TabIn();
+        std::vector<bool> entries;
+        const QMetaObject::Connection seen = QObject::connect(field, &NumericSetupField::Accepted, field,
+                                                              [&] { entries.push_back(field->Edited()); });
+        for (const std::string& step : c.steps) {
+            const QString arg = QString::fromStdString(step.substr(step.find(':') + 1));
+            if (step.rfind("type:", 0) == 0)
+                Retype(arg);
+            else if (step.rfind("set:", 0) == 0)
+                field->SetText(arg);
+            else if (step == "up")
+                QTest::keyClick(Box(), Qt::Key_Up);
+            else if (step == "esc")
+                QTest::keyClick(Box(), Qt::Key_Escape);
+            else if (step == "tab")
+                QTest::keyClick(Box(), Qt::Key_Tab);
+            else if (step == "enter")
+                QTest::keyClick(Box(), Qt::Key_Return);
+            else if (step == "click")
+                QTest::mouseClick(after, Qt::LeftButton);
+            else if (step == "refused") {
+                boxes.Answer(BoxAnswer::Ok);
+                QTest::keyClick(Box(), Qt::Key_Tab);
+                ASSERT_EQ(boxes.Boxes().size(), 1u);
+                ASSERT_TRUE(Box()->hasFocus());
+                boxes.Clear();
+                entries.clear();
+            }
+        }
+        QObject::disconnect(seen);
+        EXPECT_EQ(entries, std::vector<bool>{c.entry});
+        EXPECT_FALSE(Box()->hasFocus());
+    }
+}
+
+TEST_F(SetupFieldTest, AClickIntoTheFieldThatHasTheFocusRemembersAndSelectsAgain)
+{
+    TabIn();
+    Retype(QStringLiteral("20"));
+    EXPECT_EQ(field->RememberedValue(), 12);
+    QSignalSpy entered(field, &NumericSetupField::Entered);
+    QTest::mouseClick(Box(), Qt::LeftButton, Qt::NoModifier, Box()->rect().center());
+    EXPECT_EQ(entered.count(), 1);
+    EXPECT_EQ(field->RememberedValue(), 20);
+    EXPECT_EQ(Box()->selectedText(), QStringLiteral("20"));
+    EXPECT_TRUE(field->Edited());  // what was typed before the click is still the user's
+
+    // Esc now puts back the number the click remembered.
+    Retype(QStringLiteral("5"));
+    QTest::keyClick(Box(), Qt::Key_Escape);
+    EXPECT_EQ(field->Text(), QStringLiteral("20"));
 }
 
 TEST(NumericSetupField, RangeMessage)

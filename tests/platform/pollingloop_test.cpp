@@ -6,7 +6,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -133,6 +136,114 @@ TEST(PollingLoopTest, ALoopDestroyedDuringItsStepIsLeftAlone)
     RunUntil([&] { return stepped; });
     EXPECT_TRUE(stepped);
     EXPECT_EQ(loop, nullptr);
+}
+
+// Loops of the polling windows in one nest, named by a letter: each counts its steps and the
+// first passes it was told of.
+class PollingNestTest : public ::testing::Test {
+protected:
+    struct Counted {
+        PollingLoop loop;
+        int steps = 0;
+        int heldSteps = 0;
+    };
+
+    PollingNestTest()
+    {
+        for (char name : {'a', 'b', 'c'}) {
+            Counted& c = loops_[name];
+            c.loop.SetNest(&nest_);
+            c.loop.SetStep([&c] {
+                ++c.steps;
+                return Next::Now;
+            });
+            c.loop.SetResume([this, name] { resumed_ += name; });
+        }
+    }
+
+    Counted& Loop(char name) { return loops_.at(name); }
+
+    // "a+" activates loop a (starting it, or making it read again), "a-" closes it; after each,
+    // the loop that reads takes a couple of steps.
+    void Do(const std::string& op)
+    {
+        Counted& c = Loop(op[0]);
+        if (op[1] == '+')
+            c.loop.Start();
+        else
+            c.loop.Stop();
+        for (auto& [name, other] : loops_) {
+            if (other.loop.Reading()) {
+                const int steps = other.steps;
+                RunUntil([&] { return other.steps >= steps + 2; });
+            }
+        }
+    }
+
+    PollingNest nest_;
+    std::map<char, Counted> loops_;
+    std::string resumed_;
+};
+
+TEST_F(PollingNestTest, TheLoopActivatedLastReadsAndTheOneBeforeReadsAgainWhenItCloses)
+{
+    const struct {
+        std::vector<std::string> ops;
+        char reading;
+        const char* resumed;  // the loops told of a first pass, in order
+    } cases[] = {
+        {{"a+"}, 'a', ""},
+        {{"a+", "a+"}, 'a', ""},                          // activated again while it reads: nothing changes
+        {{"a+", "b+"}, 'b', ""},                          // the later window's loop holds the earlier one
+        {{"a+", "b+", "b-"}, 'a', "a"},                   // it closes: the earlier one reads again, from a first pass
+        {{"a+", "b+", "a+"}, 'a', "a"},                   // the held window activated again reads again
+        {{"a+", "b+", "a-"}, 'b', ""},                    // a held window closing changes nothing for the others
+        {{"a+", "b+", "c+", "b-"}, 'c', ""},
+        {{"a+", "b+", "c+", "c-", "b-"}, 'a', "ba"},
+        {{"a+", "b+", "a+", "a-"}, 'b', "ab"},
+    };
+    for (const auto& c : cases) {
+        std::string trace;
+        for (const std::string& op : c.ops)
+            trace += op + " ";
+        SCOPED_TRACE(trace);
+        for (auto& [name, counted] : loops_)
+            counted.loop.Stop();
+        resumed_.clear();
+        for (const std::string& op : c.ops)
+            Do(op);
+        EXPECT_EQ(resumed_, c.resumed);
+        EXPECT_EQ(nest_.ReadingLoop(), &Loop(c.reading).loop);
+        std::map<char, int> before;
+        for (auto& [name, counted] : loops_)
+            before[name] = counted.steps;
+        Counted& reader = Loop(c.reading);
+        RunUntil([&] { return reader.steps >= before[c.reading] + 5; });
+        for (auto& [name, counted] : loops_) {
+            EXPECT_EQ(counted.loop.Reading(), name == c.reading) << name;
+            if (name == c.reading)
+                EXPECT_GE(counted.steps, before[name] + 5) << name;
+            else
+                EXPECT_EQ(counted.steps, before[name]) << name;
+        }
+    }
+}
+
+TEST_F(PollingNestTest, AHeldLoopTakesOnlyItsHeldStepsUntilItReadsAgain)
+{
+    Counted& a = Loop('a');
+    a.loop.SetHeldStep([&a] { ++a.heldSteps; });
+    Do("a+");
+    Do("b+");
+    const int steps = a.steps;
+    RunUntil([&] { return a.heldSteps >= 3; });
+    EXPECT_GE(a.heldSteps, 3);
+    EXPECT_EQ(a.steps, steps);
+    Do("b-");
+    const int held = a.heldSteps;
+    RunUntil([&] { return a.steps >= steps + 5; });
+    EXPECT_GE(a.steps, steps + 5);
+    EXPECT_EQ(a.heldSteps, held);
 }
 
 }  // namespace

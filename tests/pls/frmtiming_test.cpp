@@ -1,10 +1,13 @@
 // The PLS timing window in the main window: its widgets as its logic keeps them, docking, the
 // monitor's loop with the activation, the entry boxes, the grid and the commands, and its routes.
+#include "link/utilities.h"
+#include "monitor/frmstatustable.h"
 #include "platform/numericsetupfield.h"
 #include "platform/twips.h"
 #include "pls/frmtiming.h"
 #include "shell/routes.h"
 #include "tests/support/browserroutes.h"
+#include "tests/support/channelcommands.h"
 #include "tests/support/linkfixture.h"
 #include "tests/support/shellfixture.h"
 
@@ -208,24 +211,23 @@ TEST_F(TimingWindow, TheBoardListChosenOffLineSwapsTheFamilyFrames)
     EXPECT_EQ(list->currentText(), QStringLiteral("K7316"));
 }
 
-TEST_F(TimingWindow, ItsLoopRunsOnlyWhileItIsTheActiveChild)
+TEST_F(TimingWindow, ItsLoopRunsFromItsActivationUntilItCloses)
 {
     ShowShell();
     frmTiming& window = OpenOffline();
     ASSERT_TRUE(window.Loop().Running());
 
+    // A window without a loop of its own takes the activation: the monitor goes on.
     QMdiSubWindow* other = shell.MdiArea()->addSubWindow(new QWidget);
     other->show();
     shell.MdiArea()->setActiveSubWindow(other);
-    EXPECT_FALSE(window.Loop().Running());
+    EXPECT_TRUE(window.Loop().Reading());
     EXPECT_TRUE(wiring.TimingVisible());
     const int steps = window.Loop().Steps();
-    QTest::qWait(150);
-    EXPECT_EQ(window.Loop().Steps(), steps);
+    EXPECT_TRUE(RunUntil([&] { return window.Loop().Steps() > steps + 2; }));
 
     shell.MdiArea()->setActiveSubWindow(window.SubWindow());
     EXPECT_TRUE(window.Loop().Running());
-    EXPECT_TRUE(RunUntil([&] { return window.Loop().Steps() > steps; }));
     // Activated again: still the one loop.
     shell.MdiArea()->setActiveSubWindow(window.SubWindow());
     wiring.ShowTiming();
@@ -246,6 +248,149 @@ TEST_F(TimingWindow, ItsLoopRunsOnlyWhileItIsTheActiveChild)
     EXPECT_TRUE(window.Loop().Running());
     EXPECT_EQ(context.gPLS.NumChannels, PLSRecord{}.NumChannels);
 }
+
+TEST_F(TimingWindow, ItReadsOnWhileTheBrowserIsActiveAndSeesTheMachineStart)
+{
+    ShowShell();
+    frmTiming& window = OpenOnlineStopped(8);
+    ASSERT_TRUE(window.cmdSetOffset()->isEnabled());
+    wiring.ShowProgramBrowser();
+    ASSERT_EQ(shell.ActiveChildName(), QStringLiteral("frmMain"));
+
+    Pls().Write(PlsParameter::Rpm, 1200);
+    ASSERT_TRUE(RunUntil([&] { return window.Panel(0)->text() == QStringLiteral("RPM: 1200"); }));
+    EXPECT_FALSE(window.fraTmg(0)->isEnabled());
+    EXPECT_FALSE(window.txtPLS_CFG(0)->isEnabled());
+    EXPECT_FALSE(window.cmdSetOffset()->isEnabled());
+    EXPECT_FALSE(window.txtTmg(0)->isEnabled());
+    EXPECT_EQ(window.txtTmg(0)->Text(), QStringLiteral("-"));
+    EXPECT_EQ(shell.ActiveChildName(), QStringLiteral("frmMain"));
+}
+
+TEST_F(TimingWindow, AnOffLinePeriodUnderTheStatusTableIsShownAndUploadsAgain)
+{
+    ShowShell();
+    frmTiming& window = OpenOnlineStopped(8);
+    QTableWidget* grid = window.fgPLSChannels();
+    const auto lists = [grid](const QString& channel, const QString& on) {
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            if (grid->verticalHeaderItem(r) && grid->verticalHeaderItem(r)->text() == channel)
+                return grid->item(r, 0) && grid->item(r, 0)->text() == on;
+        }
+        return false;
+    };
+    ASSERT_FALSE(lists(QStringLiteral("CH2"), QStringLiteral("30")));
+
+    // The status table opens over it and reads; the link goes off-line meanwhile.
+    wiring.ShowStatusTable();
+    PollingLoop& table = wiring.StatusTable()->Loop();
+    ASSERT_TRUE(table.Reading());
+    EXPECT_FALSE(window.Loop().Reading());
+    context.gRSComm.OnlineMode = false;
+    Utilities::UpdateCommMode(context.gRSComm, context.gMSComm, context.mainWindow);
+    ASSERT_TRUE(RunUntil([&] { return window.Panel(0)->text() == QStringLiteral("RPM: -"); }));
+    EXPECT_FALSE(window.fgPLSChannels()->isEnabled());
+    EXPECT_TRUE(window.cboTargetBoard()->isEnabled());
+
+    // The board changes and the link goes on-line again while the table still reads.
+    Pls().AddWindow(2, 30, 60);
+    context.gRSComm.OnlineMode = true;
+    Utilities::UpdateCommMode(context.gRSComm, context.gMSComm, context.mainWindow);
+    ASSERT_TRUE(context.gRSComm.OnlineMode);
+    const int steps = window.Loop().Steps();
+    const int tableSteps = table.Steps();
+    ASSERT_TRUE(RunUntil([&] { return table.Steps() >= tableSteps + 5; }));
+    EXPECT_EQ(window.Loop().Steps(), steps);
+    EXPECT_EQ(window.Panel(0)->text(), QStringLiteral("RPM: -"));
+
+    // The table closes: the timing window reads again with its on-line set-up and uploads.
+    wiring.StatusTable()->SubWindow()->close();
+    ASSERT_TRUE(RunUntil([&] { return lists(QStringLiteral("CH2"), QStringLiteral("30")); }));
+    EXPECT_TRUE(RunUntil([&] { return window.Panel(0)->text() == QStringLiteral("RPM: 0"); }));
+    EXPECT_TRUE(window.fgPLSChannels()->isEnabled());
+    EXPECT_FALSE(window.cboTargetBoard()->isEnabled());
+}
+
+// A command clicked after the window lost the activation: after a board command with its box,
+// after the link's ready box, or after a click on the program browser. The click activates the
+// window again, and the command goes to the channel with the values the boxes show.
+enum class Before { SetOffset, ReadyBox, BrowserClick };
+enum class Command { PulseTrain, Add, Adjust, Clear };
+
+class TimingReactivation : public TimingWindow, public ::testing::WithParamInterface<std::tuple<Before, Command>> {};
+
+TEST_P(TimingReactivation, TheCommandTakesTheChannelAndValuesShown)
+{
+    const auto [before, command] = GetParam();
+    ShowShell();
+    Pls().AddWindow(0, 120, 240);
+    Pls().AddWindow(5, 100, 150);
+    frmTiming& window = OpenOnlineStopped(16);
+    // CH05 with ON 10 and OFF 20 (a pulse train of 10 and 20 divisions from 0).
+    TypeInto(window.txtTmg(1), QStringLiteral("5"));
+    TypeInto(window.txtTmg(2), QStringLiteral("10"));
+    ASSERT_EQ(window.txtTmg(3)->Text(), QStringLiteral("150"));
+    TypeInto(window.txtTmg(3), QStringLiteral("20"));
+
+    if (before != Before::BrowserClick) {
+        boxes.Answer(BoxAnswer::Yes);
+        if (before == Before::ReadyBox) {
+            // The board is not ready after the offset until the user has seen the box.
+            boardsim::PlsFaults busy;
+            busy.neverReady = true;
+            Pls().SetFaults(busy);
+            boxes.WhileShown([this] {
+                if (boxes.Last().title == QStringLiteral("WARNING - Communication Error!"))
+                    Pls().SetFaults({});
+            });
+            boxes.Answer(BoxAnswer::Retry);
+        }
+        QTest::mouseClick(window.cmdSetOffset(), Qt::LeftButton);
+        ASSERT_EQ(boxes.Boxes().back().title,
+                  before == Before::ReadyBox ? QStringLiteral("WARNING - Communication Error!") : QStringLiteral("Set Offset"));
+        boxes.WhileShown({});
+    }
+    // The activation passes to the browser, as it does when a box has closed.
+    wiring.ShowProgramBrowser();
+    ASSERT_EQ(shell.ActiveChildName(), QStringLiteral("frmMain"));
+    EXPECT_EQ(window.txtTmg(1)->Text(), QStringLiteral("5"));
+
+    const std::size_t sent = port.Written().size();
+    const std::pair<QPushButton*, std::vector<ChannelCommand>> clicks[] = {
+        {window.cmdPulseTrain(), {{5, 0, 20 * 256 + 10, 0}}},
+        {window.cmdAddSetpoint(), {{5, 10, 20, 1}}},
+        {window.cmdAdjustSetpoint(), {{5, 0, 0, 0}, {5, 10, 20, 1}}},
+        {window.cmdClearChan(), {{5, 0, 0, 0}}},
+    };
+    const auto& [button, expected] = clicks[static_cast<int>(command)];
+    if (command == Command::Clear)
+        boxes.Answer(BoxAnswer::Yes);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(shell.ActiveChildName(), QStringLiteral("frmTiming"));
+    if (command == Command::Clear) {
+        EXPECT_EQ(boxes.Last().text, QStringLiteral("You are about to Clear Channel CH05.\r\n\r\nDo you wish to continue?"));
+    }
+
+    const std::vector<std::uint8_t> bytes(port.Written().begin() + static_cast<std::ptrdiff_t>(sent), port.Written().end());
+    const std::uint8_t code = command == Command::PulseTrain ? kPulseTrainCommand : kSetpointCommand;
+    EXPECT_EQ(ChannelCommands(bytes, 5, code), expected);
+    for (std::uint8_t other : {kSetpointCommand, kPulseTrainCommand})
+        EXPECT_TRUE(ChannelCommands(bytes, 0, other).empty());
+}
+
+std::string ReactivationName(const ::testing::TestParamInfo<std::tuple<Before, Command>>& info)
+{
+    static const char* befores[] = {"AfterSetOffset", "AfterTheReadyBox", "AfterABrowserClick"};
+    static const char* commands[] = {"PulseTrain", "AddSetpoint", "AdjustSetpoint", "ClearChannel"};
+    return std::string(commands[static_cast<int>(std::get<1>(info.param))])
+        + befores[static_cast<int>(std::get<0>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterTheWindowWasLeft, TimingReactivation,
+                         ::testing::Combine(::testing::Values(Before::SetOffset, Before::ReadyBox, Before::BrowserClick),
+                                            ::testing::Values(Command::PulseTrain, Command::Add, Command::Adjust,
+                                                              Command::Clear)),
+                         ReactivationName);
 
 TEST_F(TimingWindow, TheLoopLeavesTheBoardToOtherWork)
 {

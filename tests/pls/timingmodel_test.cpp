@@ -3,6 +3,7 @@
 #include "tests/pls/timingfixture.h"
 
 #include "link/boardtable.h"
+#include "link/utilities.h"
 #include "platform/numericsetupfield.h"
 
 namespace {
@@ -104,12 +105,27 @@ TEST_F(TimingTest, ReopeningEmptiesTheRecordAndTakesTheBrowsersBoardAgain)
 
 // ---- The monitor's passes and the changed-configuration interlock ----
 
-enum class Act { None, GoOnline, Rpm0, Rpm1200, ChangeProgram, RestoreProgram, Reset, LinkFails, ShellUploaded };
+enum class Act {
+    None,
+    GoOnline,
+    GoOffline,
+    Rpm0,
+    Rpm1200,
+    ChangeProgram,
+    RestoreProgram,
+    Reset,
+    LinkFails,
+    ShellUploaded,
+    Reopen,
+    TypeInOnBox,
+    SetOffsetWhileTurning,
+};
 
 struct Pass {
     Act act;
     Groups expected;
     int uploads;
+    const char* onBox = nullptr;  // what channel box 2 shows after the pass, where it matters
 };
 
 struct InterlockCase {
@@ -151,6 +167,30 @@ protected:
             rig.jobs->UploadPLSConfiguration(rig.wait);
             rig.ctx.gPLSUploadComplete = true;
             break;
+        case Act::GoOffline:
+            // As View > Offline Data does.
+            rig.ctx.gRSComm.OnlineMode = false;
+            Utilities::UpdateCommMode(rig.ctx.gRSComm, port, nullptr);
+            break;
+        case Act::Reopen:
+            // The window closed and opened again while the link stays as it is.
+            rig.model.Form_Unload();
+            rig.model.Form_Load();
+            rig.Open('E');
+            break;
+        case Act::TypeInOnBox:
+            // The user is typing into the ON box and has not left it.
+            ASSERT_TRUE(rig.model.FocusTo({Focus::Kind::TmgBox, 2}));
+            rig.model.SetTmgText(2, QStringLiteral("25"));
+            break;
+        case Act::SetOffsetWhileTurning:
+            // The offset open while the machine turns, as a window opened on-line and turning had
+            // it; the user sets the offset.
+            rig.model.UnlockOffsetControls();
+            rig.model.SetTmgText(0, QStringLiteral("10"));
+            boxes.Answer(BoxAnswer::Yes);
+            rig.model.cmdSetOffset_Click();
+            break;
         }
     }
 };
@@ -170,6 +210,9 @@ TEST_P(TimingInterlockTest, PassAfterPass)
         EXPECT_EQ(seen.editing, passes[i].expected.editing);
         EXPECT_EQ(rig.uploads, passes[i].uploads);
         EXPECT_EQ(rig.poll.held, 0);
+        if (passes[i].onBox) {
+            EXPECT_EQ(rig.Tmg(2), QLatin1String(passes[i].onBox));
+        }
     }
 }
 
@@ -191,7 +234,19 @@ INSTANTIATE_TEST_SUITE_P(
                       {{Act::GoOnline, kStopped, 1}, {Act::ChangeProgram, kChanged, 1}, {Act::Rpm1200, kLocked, 1}}},
         InterlockCase{"LinkFailureGoesOffLine",
                       {{Act::GoOnline, kStopped, 1}, {Act::LinkFails, kOffline, 1}, {Act::None, kOffline, 1}}},
-        InterlockCase{"ShellUploadIsNotRepeated", {{Act::None, kOffline, 0}, {Act::ShellUploaded, kStopped, 0}}}),
+        InterlockCase{"ShellUploadIsNotRepeated", {{Act::None, kOffline, 0}, {Act::ShellUploaded, kStopped, 0}}},
+        InterlockCase{"OpenedOnLineWhileTurningKeepsTheOffsetLocked",
+                      {{Act::GoOnline, kStopped, 1}, {Act::Rpm1200, kTurning, 1}, {Act::Reopen, kTurning, 2},
+                       {Act::None, kTurning, 2}, {Act::Rpm0, kStopped, 2}}},
+        InterlockCase{"SetOffsetWhileTurningReopensEditingAtTheStop",
+                      {{Act::GoOnline, kStopped, 1}, {Act::Rpm1200, kTurning, 1},
+                       {Act::SetOffsetWhileTurning, kLocked, 1}, {Act::None, kLocked, 1}, {Act::Rpm0, kStopped, 1}}},
+        InterlockCase{"GoingOffLineInABoxChecksNothingTheWindowWrote",
+                      {{Act::GoOnline, kStopped, 1}, {Act::TypeInOnBox, kStopped, 1, "25"},
+                       {Act::GoOffline, kOffline, 1, "-"}, {Act::GoOnline, kStopped, 2}}},
+        InterlockCase{"ALinkFailureInABoxChecksNothingTheWindowWrote",
+                      {{Act::GoOnline, kStopped, 1}, {Act::TypeInOnBox, kStopped, 1, "25"},
+                       {Act::LinkFails, kOffline, 1, "-"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TimingTest, GoingOnLineRunsTheSetUpWithOneUploadAndThePanels)
@@ -304,6 +359,67 @@ TEST_F(TimingTest, StepsWaitWhileOtherWorkHoldsTheBoard)
     EXPECT_TRUE(port.Written().empty());
     EXPECT_EQ(rig.poll.held, 0);
     EXPECT_EQ(rig.model.RunPLSMonitorStep(), TimingModel::StepResult::Read);
+}
+
+TEST_F(TimingTest, ALoopThatReadsAgainStartsItsRoundOverAndSeesTheMachineStart)
+{
+    Board4096(8);
+    OnlineStopped();
+    ASSERT_EQ(rig.Observe(), kStopped);
+    // The round's RPM read is done when another window's loop takes over; the machine starts.
+    ASSERT_EQ(rig.model.RunPLSMonitorStep(), TimingModel::StepResult::Read);
+    ASSERT_FALSE(rig.model.BetweenPasses());
+    Pls().Write(boardsim::PlsParameter::Rpm, 1200);
+    rig.model.RunPLSMonitorHeldStep();  // on-line: nothing to do without the board
+    rig.model.ResumePLSMonitor();
+    rig.RunPass();
+    EXPECT_EQ(rig.Observe(), kTurning);
+    EXPECT_EQ(rig.Panel(0), QStringLiteral("RPM: 1200"));
+}
+
+TEST_F(TimingTest, AnArrowWaitsForTheCheckOfTheBoxTheFocusLeaves)
+{
+    // 16 channels at scale 360, program 1: the channel box steps up to 17, the program box to 3.
+    Board4096(16, 1);
+    OnlineStopped();
+    boxes.Clear();
+    const struct {
+        const char* name;
+        Focus left;         // the box holding a text it refuses
+        const char* title;  // of its range box
+        bool cfgArrow;      // the arrow pressed: of program box 1, else of channel box 1
+        const char* shown;  // the arrow's box keeps its text
+    } cases[] = {
+        {"program box's arrow", {Focus::Kind::TmgBox, 2}, "Resolver Offset", true, "1"},
+        {"channel box's arrow", {Focus::Kind::CfgBox, 0}, "Set-up", false, "7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.model.SetTmgText(1, QStringLiteral("7"));
+        ASSERT_TRUE(rig.model.FocusTo(c.left));
+        if (c.left.kind == Focus::Kind::CfgBox)
+            rig.model.SetCfgText(c.left.index, QStringLiteral("99999"));
+        else
+            rig.model.SetTmgText(c.left.index, QStringLiteral("99999"));
+        boxes.Answer(BoxAnswer::Ok);
+        if (c.cfgArrow)
+            rig.model.StepCfgBox(1, 1);
+        else
+            rig.model.StepTmgBox(1, 1);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Last().title, QLatin1String(c.title));
+        EXPECT_EQ(rig.model.CurrentFocus(), c.left);
+        EXPECT_EQ(c.cfgArrow ? rig.Cfg(1) : rig.Tmg(1), QLatin1String(c.shown));
+        EXPECT_EQ(rig.ctx.gPLS.PLSProgram, 1);
+        boxes.Clear();
+        ASSERT_TRUE(rig.model.FocusTo({Focus::Kind::Default}));
+    }
+    // With nothing refused the arrows step and the boxes are checked.
+    rig.model.StepTmgBox(1, 1);
+    EXPECT_EQ(rig.Tmg(1), QStringLiteral("10"));
+    rig.model.StepCfgBox(1, 1);
+    EXPECT_EQ(rig.Cfg(1), QStringLiteral("2"));
+    EXPECT_EQ(rig.ctx.gPLS.PLSProgram, 2);
 }
 
 // ---- Configuration boxes ----
