@@ -57,6 +57,8 @@ frmStatusTable::frmStatusTable(AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("frmStatusTable"));
     setWindowTitle(kCaption);
     BuildControls();
+    // Smaller than its controls need, the window scrolls.
+    HoldControls(this, QSize(Twips::ToPixelsX(kMargin), Twips::ToPixelsY(kMargin)));
 
     refresh_.UpdateCommMode = [this] { Utilities::UpdateCommMode(ctx_.gRSComm, ctx_.gMSComm, ctx_.mainWindow); };
     loop_.SetStep([this] { return refresh_.Step(); });
@@ -239,7 +241,7 @@ void frmStatusTable::Form_Unload()
 
 int frmStatusTable::WindowHeightTwips() const
 {
-    return Twips::FromPixelsY(sub_ ? sub_->height() : height());
+    return Twips::FromPixelsY(FrameSize().height());
 }
 
 void frmStatusTable::Form_Resize()

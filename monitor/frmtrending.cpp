@@ -71,6 +71,8 @@ frmTrending::frmTrending(AppContext& context, QWidget* parent)
     setWindowTitle(kCaption);
     BuildControls();
     WireControls();
+    // Smaller than its controls and the graph's first size, the window scrolls.
+    HoldControls(this, QSize(Twips::ToPixelsX(kGraphLeft), Twips::ToPixelsY(kGraphBottom)));
 
     loop_.SetStep([this] { return RunTrendingPass(); });
     // The board is left alone while another operation has the link or board work holds the poll.
@@ -81,7 +83,7 @@ frmTrending::frmTrending(AppContext& context, QWidget* parent)
     if (area) {
         // A frame of our own: closing it hides the window, which lives for the run.
         sub_ = new QMdiSubWindow;
-        sub_->setWidget(this);
+        sub_->setWidget(Scroller());
         sub_->setWindowTitle(kCaption);
         area->addSubWindow(sub_);
         sub_->hide();

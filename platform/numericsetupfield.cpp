@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -14,6 +16,8 @@
 #include <functional>
 
 namespace {
+
+constexpr int kTextMargin = 2;  // a line edit's own room left and right of its text
 
 // The text box of the field: reports focus and keys to the field after (focus) or before (keys)
 // its own handling, and can move the focus on as Tab would.
@@ -26,6 +30,18 @@ public:
     std::function<bool(int)> onKey;
 
     void MoveOn() { focusNextChild(); }
+
+    // The width that shows `text` whole, as the style frames a line of text.
+    int WidthFor(const QString& text) const
+    {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QMargins margins = textMargins() + contentsMargins();
+        // The text, the caret after it and the margins a line edit keeps on both sides of its text.
+        const int width =
+            fontMetrics().horizontalAdvance(text) + 1 + 2 * kTextMargin + margins.left() + margins.right();
+        return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, sizeHint().height()), this).width();
+    }
 
 protected:
     void focusInEvent(QFocusEvent* event) override
@@ -106,6 +122,7 @@ NumericSetupField::NumericSetupField(QWidget* parent) : QWidget(parent)
         if (IsAcceptable())
             value_ = static_cast<int>(RoundedNumber(box_->text()));
     });
+    FitRange();
 }
 
 QLineEdit* NumericSetupField::TextBox() const
@@ -118,6 +135,17 @@ void NumericSetupField::SetRange(int minimum, int maximum)
     minimum_ = minimum;
     maximum_ = qMax(minimum, maximum);
     value_ = qBound(minimum_, value_, maximum_);
+    FitRange();
+}
+
+void NumericSetupField::FitRange()
+{
+    // Never narrower than its largest number needs, wherever the window places it.
+    const auto* box = static_cast<const SetupTextBox*>(box_);
+    const int widest =
+        qMax(box->WidthFor(QString::number(minimum_)), box->WidthFor(QString::number(maximum_)));
+    box_->setMinimumWidth(widest);
+    setMinimumWidth(widest + up_->sizeHint().width());
 }
 
 QString NumericSetupField::Text() const

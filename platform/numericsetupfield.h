@@ -32,6 +32,7 @@ public:
 
     void SetBoxes(MessageBoxes* boxes) { boxes_ = boxes; }
     void SetRule(Rule rule) { rule_ = rule; }
+    // The box is kept wide enough for the range's numbers in its font.
     void SetRange(int minimum, int maximum);
     int Minimum() const { return minimum_; }
     int Maximum() const { return maximum_; }
@@ -84,6 +85,7 @@ private:
     bool KeyPressed(int key);  // true when the field used the key
     void SendFocus(QWidget* target);
     void Remember();
+    void FitRange();
 
     MessageBoxes* boxes_ = nullptr;
     Rule rule_ = Rule::Editing;

@@ -143,11 +143,16 @@ TEST_F(TimingWindow, OpensDockedWithItsFramesAndShowsTheOfflineState)
     EXPECT_EQ(sub->geometry(), QRect(120, 0, inner.width() - 120, inner.height()));
     EXPECT_TRUE(wiring.TimingVisible());
 
-    // The frames at their twips; frame 2 and the grid follow the window's height.
-    EXPECT_EQ(window.fraTmg(3)->geometry(), Px(7620, 120, 3315, 1275));
+    // The frames at their twips, wider where the font needs it; frame 2 and the grid follow the
+    // window's height.
+    for (const auto& [frame, design] : {std::pair{3, Px(7620, 120, 3315, 1275)}, {8, Px(7620, 3000, 3315, 2355)}}) {
+        const QRect place = window.fraTmg(frame)->geometry();
+        EXPECT_EQ(place.topLeft(), design.topLeft()) << frame;
+        EXPECT_EQ(place.height(), design.height()) << frame;
+        EXPECT_GE(place.width(), design.width()) << frame;
+    }
     EXPECT_EQ(window.fraTmg(3)->title(), QStringLiteral("Resolver Offset"));
-    EXPECT_EQ(window.fraTmg(8)->geometry(), Px(7620, 3000, 3315, 2355));
-    const int frame2 = Twips::FromPixelsY(sub->height()) - 1000;
+    const int frame2 = Twips::FromPixelsY(window.FrameSize().height()) - 1000;
     EXPECT_EQ(window.fraTmg(2)->geometry(), Px(3780, 120, 3675, frame2));
     EXPECT_EQ(window.fgPLSChannels()->geometry(), Px(180, 240, 3315, frame2 - 435));
     for (int frame : {0, 1})
