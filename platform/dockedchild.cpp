@@ -96,14 +96,17 @@ QSize DockedChild::FrameSize() const
     return size() + (sub_->size() - scroller_->size());
 }
 
-void DockedChild::HoldControls(QWidget* content, QSize margin)
+void DockedChild::HoldControls(QWidget* content, QSize margin, Qt::Orientations orientations)
 {
     QRect controls;
     for (const QWidget* control : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (!control->isWindow())
             controls |= control->geometry();
     }
-    content->setMinimumSize(controls.right() + 1 + margin.width(), controls.bottom() + 1 + margin.height());
+    if (orientations & Qt::Horizontal)
+        content->setMinimumWidth(controls.right() + 1 + margin.width());
+    if (orientations & Qt::Vertical)
+        content->setMinimumHeight(controls.bottom() + 1 + margin.height());
 }
 
 void DockedChild::SubWindowActivated(QMdiSubWindow* window)

@@ -42,9 +42,10 @@ protected:
     QWidget* Scroller();
     // Loads the window when it is not, shows it docked and makes it the active child.
     void ShowDocked();
-    // The least size of `content` that holds its controls where they stand, with `margin` right of
-    // and below them.
-    static void HoldControls(QWidget* content, QSize margin);
+    // The least size of `content` (its width, its height or both) that holds its controls where
+    // they stand, with `margin` right of and below them.
+    static void HoldControls(QWidget* content, QSize margin,
+                             Qt::Orientations orientations = Qt::Horizontal | Qt::Vertical);
 
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
