@@ -365,7 +365,7 @@ void frmTrending::Form_Resize()
         const int left = ctx_.routes ? ctx_.routes->BrowserRightEdge() : 0;
         const int width = client->width() - left;
         sub_->setGeometry(left, 0, width > 0 ? width : sub_->width(), client->height());
-        outer = sub_->size();
+        outer = FrameSize();
     }
     const int graphLeft = Twips::FromPixelsX(picGraph_->x());
     const int graphTop = Twips::FromPixelsY(picGraph_->y());

@@ -222,7 +222,7 @@ void NumericSetupField::FocusCameIn()
     if (checking_)
         return;
     entered_ = true;
-    if (rule_ != Rule::Editing)
+    if (rule_ == Rule::RangeOnly)
         return;
     escPending_ = false;
     Remember();
@@ -255,14 +255,14 @@ bool NumericSetupField::KeyPressed(int key)
         StepBy(key == Qt::Key_Up ? 1 : -1);
         return true;
     }
-    if (rule_ != Rule::Editing)
+    if (rule_ == Rule::RangeOnly)
         return false;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         escPending_ = false;
         SendFocus(enterTarget_);
         return true;
     }
-    if (key == Qt::Key_Escape) {
+    if (key == Qt::Key_Escape && rule_ == Rule::Editing) {
         box_->setText(QString::number(remembered_));
         if (escPending_) {
             escPending_ = false;

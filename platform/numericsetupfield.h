@@ -17,13 +17,15 @@ class QToolButton;
 // another control of its window) checks the range once: a text that is not a number or lies
 // outside the range shows "Only a Number Between <min> and <max> can be Entered" (OK button,
 // information icon) under the title the window gives, puts the remembered number back and keeps
-// the focus in the field. A field that the focus only passed through is not checked. The range-only rule keeps the check on leaving and nothing else.
+// the focus in the field. A field that the focus only passed through is not checked. The entry rule
+// keeps the selection on focus, Enter and the check, and leaves Esc to the window. The range-only
+// rule keeps the check on leaving and nothing else.
 // A window with a check of its own sets a check hook, which replaces the range check and its box.
 class NumericSetupField : public QWidget {
     Q_OBJECT
 
 public:
-    enum class Rule { Editing, RangeOnly };
+    enum class Rule { Editing, Entry, RangeOnly };
     // Decides whether the field's text is accepted and shows the window's own boxes; a refusal
     // then has the same consequences as a failed range check (restore and focus, as set).
     using CheckHook = std::function<bool(NumericSetupField& field)>;

@@ -328,7 +328,7 @@ void frmMDIMain::ShowAtFirstSize()
     const QSize area = mdi_->minimumSize();
     const int frame = 2 * mdi_->frameWidth();
     mdi_->setMinimumSize(docked + QSize(frame, frame));
-    const QSize needed = layout()->totalMinimumSize().expandedTo(size());
+    const QSize needed = layout()->totalMinimumSize();
     mdi_->setMinimumSize(area);
     const QScreen* shown = screen();
     const QSize room = shown ? shown->availableGeometry().size() : needed;
