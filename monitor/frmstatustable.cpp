@@ -161,7 +161,7 @@ void frmStatusTable::BuildControls()
     cmdDefault_ = new QPushButton(QStringLiteral("-"), this);
     cmdDefault_->setGeometry(0, 0, 0, 0);
     cmdDefault_->setFlat(true);
-    cmdDefault_->setFocusPolicy(Qt::TabFocus);
+    cmdDefault_->setFocusPolicy(Qt::ClickFocus);  // no Tab stop
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
 

@@ -300,7 +300,7 @@ void frmTiming::BuildControls()
     // Only takes the focus away from the entry boxes, so that their edits are checked; never seen.
     cmdDefault_->setFlat(true);
     cmdDefault_->resize(0, 0);
-    cmdDefault_->setFocusPolicy(Qt::TabFocus);
+    cmdDefault_->setFocusPolicy(Qt::ClickFocus);  // no Tab stop
     EvenButtonColumns();
     MakeRoom(designed);
     lblTargetBoard_->setBuddy(cboTargetBoard_);

@@ -5,6 +5,7 @@
 #include "pls/frmtiming.h"
 #include "shell/routes.h"
 #include "tests/support/browserroutes.h"
+#include "tests/support/layoutchecks.h"
 #include "tests/support/linkfixture.h"
 #include "tests/support/shellfixture.h"
 
@@ -411,6 +412,42 @@ TEST_F(TimingWindow, KeysAndArrowsOfTheBoxesReachTheLogic)
     EXPECT_TRUE(on->TextBox()->hasFocus());
     EXPECT_EQ(on->TextBox()->cursorPosition(), 1);
     EXPECT_FALSE(on->TextBox()->hasSelectedText());
+}
+
+TEST_F(TimingWindow, TheFirstEscInABoxRestoresItsValueAndSelectsIt)
+{
+    ShowShell();
+    frmTiming& window = OpenOnlineStopped(8);
+    const struct {
+        const char* what;
+        NumericSetupField* field;
+    } boxes[] = {{"speed compensation", window.txtPLS_CFG(2)}, {"channel", window.txtTmg(1)}};
+    for (const auto& box : boxes) {
+        const QString value = box.field->Text();
+        TypeInto(box.field, QStringLiteral("12"));
+        QTest::keyClick(box.field->TextBox(), Qt::Key_End);
+        QTest::keyClick(box.field->TextBox(), Qt::Key_Escape);
+        EXPECT_EQ(box.field->Text(), value) << box.what;
+        EXPECT_TRUE(box.field->TextBox()->hasFocus()) << box.what;
+        EXPECT_EQ(box.field->TextBox()->selectedText(), value) << box.what;
+    }
+}
+
+TEST_F(TimingWindow, EveryBoxShowsTheNumbersOfItsRangeWhole)
+{
+    // The ranges the boxes have when the window loads are the widest they get.
+    frmTiming& window = OpenOffline();
+    const auto check = [](const char* what, int i, NumericSetupField* field, TimingLayout::Range range) {
+        for (int number : {range.minimum, range.maximum}) {
+            const QString text = QString::number(number);
+            EXPECT_GE(LayoutChecks::TextRoom(field->TextBox()), LayoutChecks::TextNeed(field->TextBox(), text))
+                << what << "(" << i << ") " << text.toStdString();
+        }
+    };
+    for (int i = 0; i < TimingLayout::kCfgBoxes; ++i)
+        check("txtPLS_CFG", i, window.txtPLS_CFG(i), TimingLayout::CfgRange(i));
+    for (int i = 0; i < TimingLayout::kTmgBoxes; ++i)
+        check("txtTmg", i, window.txtTmg(i), TimingLayout::TmgRange(i));
 }
 
 TEST_F(TimingWindow, ARowOfTheGridChoosesItsWindowAndItsCellsCopy)

@@ -6,10 +6,12 @@
 #include "pls/frmtiming.h"
 #include "shell/frmmain.h"
 #include "tests/support/browserroutes.h"
+#include "tests/support/focuschain.h"
 #include "tests/support/layoutchecks.h"
 #include "tests/support/shellfixture.h"
 
 #include <QMdiArea>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -74,6 +76,25 @@ TEST_F(DockedWindowsTest, AMainWindowAsLargeAsTheRoutesAskForScrollsNone)
         const QStringList misplaced = LayoutChecks::Misplaced(window);
         EXPECT_TRUE(misplaced.isEmpty()) << what.toStdString() << ": " << misplaced.join(QLatin1Char('\n')).toStdString();
     });
+}
+
+TEST_F(DockedWindowsTest, TheirInvisibleDefaultButtonsTakeNoTabStop)
+{
+    shell.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shell));
+    const auto check = [](const char* what, QPushButton* cmdDefault) {
+        EXPECT_NE(TabFromBefore(cmdDefault), cmdDefault) << what;
+        // The windows still give it the focus themselves.
+        cmdDefault->setFocus(Qt::OtherFocusReason);
+        EXPECT_TRUE(cmdDefault->hasFocus()) << what;
+    };
+    wiring.ShowStatusTable();
+    check("status table", wiring.StatusTable()->cmdDefault());
+    install.Write(QStringLiteral("prog/Cam.kpf"), "E,Cam\r\n");
+    wiring.folder = install.PathOf(QStringLiteral("prog"));
+    wiring.file = QStringLiteral("Cam.kpf");
+    wiring.ShowTiming();
+    check("PLS timing", wiring.Timing()->cmdDefault());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "tests/support/layoutchecks.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -92,4 +94,26 @@ int LayoutChecks::TextRoom(const QLineEdit* box)
 int LayoutChecks::TextNeed(const QLineEdit* box, const QString& text)
 {
     return box->fontMetrics().horizontalAdvance(text) + 1;
+}
+
+int LayoutChecks::CellTextRoom(const QTableView* table, int column)
+{
+    // An item view keeps a margin inside the cell left and right of the text, and the grid line.
+    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    return table->columnWidth(column) - 2 * margin - (table->showGrid() ? 1 : 0);
+}
+
+int LayoutChecks::HeaderTextRoom(const QHeaderView* header, int width)
+{
+    return width - 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+}
+
+int LayoutChecks::CellTextNeed(const QTableView* table, const QString& text)
+{
+    return table->fontMetrics().horizontalAdvance(text);
+}
+
+int LayoutChecks::HeaderTextNeed(const QHeaderView* header, const QString& text)
+{
+    return header->fontMetrics().horizontalAdvance(text);
 }

@@ -3,7 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+class QHeaderView;
 class QLineEdit;
+class QTableView;
 class QWidget;
 
 // Layout checks by number: where a window's controls stand, and the room a box gives its text.
@@ -19,5 +21,11 @@ bool OutOfReach(const QWidget* window);
 // caret after it included), in pixels.
 int TextRoom(const QLineEdit* box);
 int TextNeed(const QLineEdit* box, const QString& text);
+// The width a table's cell of a column, or a header's section, has for its text, as they draw it;
+// and the width a text needs in the table's or the header's font.
+int CellTextRoom(const QTableView* table, int column);
+int HeaderTextRoom(const QHeaderView* header, int width);
+int CellTextNeed(const QTableView* table, const QString& text);
+int HeaderTextNeed(const QHeaderView* header, const QString& text);
 
 }  // namespace LayoutChecks
