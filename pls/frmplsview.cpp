@@ -118,7 +118,8 @@ frmPLSView::frmPLSView(AppContext& context, QWidget* parent) : QDialog(parent), 
     valueLeft_ = std::max(kValueLeft, kCaptionLeft + widest + kCaptionGap);
     for (const QList<QLabel*>* captions : {&captions4096_, &captions512_}) {
         for (QLabel* caption : *captions)
-            caption->setGeometry(Px(kCaptionLeft, Twips::FromPixelsY(caption->y()), valueLeft_ - kCaptionLeft - kCaptionGap, lineHeight_));
+            caption->setGeometry(
+                Px(kCaptionLeft, Twips::FromPixelsY(caption->y()), valueLeft_ - kCaptionLeft - kCaptionGap, lineHeight_));
     }
     for (QLabel* value : lblPCFValue_)
         value->setGeometry(Px(valueLeft_, Twips::FromPixelsY(value->y()), kValueWidth, lineHeight_));

@@ -837,7 +837,8 @@ TEST_F(StatusTableNames, WithDescriptionsEveryColumnShowsItsWholeValue)
     }
     // Every column in view, and the window's controls moved along where the grid grew.
     EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width());
-    EXPECT_TRUE(LayoutChecks::Misplaced(&table).isEmpty()) << LayoutChecks::Misplaced(&table).join(QLatin1Char('\n')).toStdString();
+    const QStringList misplaced = LayoutChecks::Misplaced(&table);
+    EXPECT_TRUE(misplaced.isEmpty()) << misplaced.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(LayoutChecks::OutOfReach(&table));
 
     // Off again: the name column back to the width the layout gives it.

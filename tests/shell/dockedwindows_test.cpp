@@ -55,7 +55,8 @@ TEST_F(DockedWindowsTest, AtTheFirstSizeEveryControlIsInViewOrWithinReach)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell));
     EachWindow([](const QString& what, DockedChild* window) {
         const QStringList misplaced = LayoutChecks::Misplaced(window);
-        EXPECT_TRUE(misplaced.isEmpty()) << what.toStdString() << ": " << misplaced.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(misplaced.isEmpty()) << what.toStdString() << ": "
+                                         << misplaced.join(QLatin1Char('\n')).toStdString();
         EXPECT_FALSE(LayoutChecks::OutOfReach(window)) << what.toStdString();
     });
 }
@@ -74,7 +75,8 @@ TEST_F(DockedWindowsTest, AMainWindowAsLargeAsTheRoutesAskForScrollsNone)
         EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << what.toStdString();
         EXPECT_EQ(area->verticalScrollBar()->maximum(), 0) << what.toStdString();
         const QStringList misplaced = LayoutChecks::Misplaced(window);
-        EXPECT_TRUE(misplaced.isEmpty()) << what.toStdString() << ": " << misplaced.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(misplaced.isEmpty()) << what.toStdString() << ": "
+                                         << misplaced.join(QLatin1Char('\n')).toStdString();
     });
 }
 

@@ -13,21 +13,23 @@ namespace {
 
 constexpr int kLineEditTextMargin = 2;  // a line edit's own room left and right of its text
 
+QString NameOf(const QWidget* widget)
+{
+    return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                          : widget->objectName();
+}
+
 QString Describe(const QWidget* control)
 {
     const QRect r = control->geometry();
-    const QString name = control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className())
-                                                         : control->objectName();
     const QWidget* holder = control->parentWidget();
-    const QString in = holder && !holder->objectName().isEmpty() ? holder->objectName()
-                                                                 : QString::fromLatin1(holder->metaObject()->className());
     return QStringLiteral("%1 (%2,%3 %4x%5 in %6 %7x%8)")
-        .arg(name)
+        .arg(NameOf(control))
         .arg(r.x())
         .arg(r.y())
         .arg(r.width())
         .arg(r.height())
-        .arg(in)
+        .arg(NameOf(holder))
         .arg(holder->width())
         .arg(holder->height());
 }
