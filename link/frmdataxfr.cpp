@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,7 +42,9 @@ frmDataXfr::frmDataXfr(TransferRequest& request, MessageBoxes& boxes, const QStr
     grid->addWidget(optRange_[1], 1, 0, 1, 2);
     for (int i : {0, 1}) {
         txtRange_[i] = new NumericSetupField(fraOptions_);
-        // The dialog's own checks run when a field is left; the field's range check stays silent.
+        // Focus selects and Enter moves on; Esc is the dialog's. The dialog's own checks run when
+        // a field is left; the field's range check stays silent.
+        txtRange_[i]->SetRule(NumericSetupField::Rule::Entry);
         txtRange_[i]->SetRestoreOnRefusal(false);
         txtRange_[i]->SetHoldFocusOnRefusal(false);
         txtRange_[i]->TextBox()->clear();
@@ -78,6 +81,17 @@ void frmDataXfr::showEvent(QShowEvent* event)
     if (!event->spontaneous())
         Form_Load();
     QDialog::showEvent(event);
+}
+
+void frmDataXfr::keyPressEvent(QKeyEvent* event)
+{
+    // Enter presses the button that has the focus.
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (button && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        button->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void frmDataXfr::Form_Load()

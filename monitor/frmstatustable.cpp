@@ -5,6 +5,8 @@
 #include "link/utilities.h"
 #include "monitor/statustableboards.h"
 #include "monitor/statustablegrid.h"
+#include "monitor/statusvalue.h"
+#include "platform/designflow.h"
 #include "platform/gridadapter.h"
 #include "platform/twips.h"
 #include "shell/appcontext.h"
@@ -42,6 +44,23 @@ constexpr int kInFrameLeft = 420;
 constexpr int kInFrameTops[] = {300, 780, 1260, 1740};
 constexpr int kDesignWidth = kRightFrameLeft + kRightFrameWidth + kMargin;
 constexpr int kDesignHeight = 6195 + 2 * kMargin;
+constexpr int kLeastGap = 60;  // between controls that the font pushed together
+// The controls right of the grid's frame, which move right as far as the frame grows.
+constexpr QRect kStatusFrame(kMargin, kMargin, StatusTableLayout::kFrameWidth, 6195);
+constexpr QRect kTargetBoardLabel(8655, 240, 1185, 195);
+constexpr QRect kTargetBoardList(9900, kMargin, 1695, 315);
+constexpr QRect kProgramFrame(kRightFrameLeft, 600, kRightFrameWidth, kRightFrameHeight);
+constexpr QRect kAutoIncrement(9000, 3180, kButtonWidth, kButtonHeight);
+constexpr QRect kTableFrame(kRightFrameLeft, 3780, kRightFrameWidth, kRightFrameHeight);
+
+void Place(QWidget* control, const QRect& twips)
+{
+    QRect place = Twips::ToScreenPixels(twips);
+    // A caption in the screen's font may need more room than the design gave it.
+    if (qobject_cast<QAbstractButton*>(control))
+        place.setWidth(qMax(place.width(), control->sizeHint().width()));
+    control->setGeometry(place);
+}
 
 const QString kStatusCaption = QStringLiteral("&Status Table:");
 const QString kProgramCaption = QStringLiteral("Program:");
@@ -57,6 +76,8 @@ frmStatusTable::frmStatusTable(AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("frmStatusTable"));
     setWindowTitle(kCaption);
     BuildControls();
+    // Smaller than its controls need, the window scrolls.
+    HoldControls(this, QSize(Twips::ToPixelsX(kMargin), Twips::ToPixelsY(kMargin)));
 
     refresh_.UpdateCommMode = [this] { Utilities::UpdateCommMode(ctx_.gRSComm, ctx_.gMSComm, ctx_.mainWindow); };
     loop_.SetStep([this] { return refresh_.Step(); });
@@ -83,22 +104,13 @@ frmStatusTable::~frmStatusTable()
     adapter_ = nullptr;
 }
 
-void frmStatusTable::Place(QWidget* control, int left, int top, int width, int height)
-{
-    QRect place = Twips::ToScreenPixels(QRect(left, top, width, height));
-    // A caption in the screen's font may need more room than the design gave it.
-    if (qobject_cast<QAbstractButton*>(control))
-        place.setWidth(qMax(place.width(), control->sizeHint().width()));
-    control->setGeometry(place);
-}
-
 void frmStatusTable::BuildControls()
 {
     fraStatus_ = new QGroupBox(kStatusCaption, this);
-    Place(fraStatus_, kMargin, kMargin, StatusTableLayout::kFrameWidth, 6195);
+    Place(fraStatus_, kStatusFrame);
     table_ = new QTableWidget(fraStatus_);
     table_->setObjectName(QStringLiteral("fgStatus"));
-    Place(table_, kGridLeft, kGridTop, 7620, 5595);
+    Place(table_, QRect(kGridLeft, kGridTop, 7620, 5595));
     // The columns fill the grid to the pixel; rounding must not bring up a scroll bar.
     table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     adapter_ = new GridAdapter(grid_, table_, [](int twips) { return Twips::ToPixelsX(twips); });
@@ -106,46 +118,53 @@ void frmStatusTable::BuildControls()
     adapter_->KeyPress = [this](int ascii) { editor_.fgStatus_KeyPress(ascii); };
     adapter_->MouseUp = [this](Qt::MouseButton button) { fgStatus_MouseUp(button); };
     adapter_->Click = [this] { editor_.fgStatus_Click(); };
+    // The value columns as wide as the largest value of a double word.
+    const StatusValue::Columns widest = StatusValue::Widest();
+    adapter_->SetWidestValue(StatusValue::kDecimalCol, widest.decimal);
+    adapter_->SetWidestValue(StatusValue::kHexCol, widest.hex);
+    adapter_->SetWidestValue(StatusValue::kHighCol, widest.high);
+    adapter_->SetWidestValue(StatusValue::kLowCol, widest.low);
 
     lblTargetBoard_ = new QLabel(QStringLiteral("&Target Board:"), this);
-    Place(lblTargetBoard_, 8655, 240, 1185, 195);
+    Place(lblTargetBoard_, kTargetBoardLabel);
     cboTargetBoard_ = new QComboBox(this);
     cboTargetBoard_->setObjectName(QStringLiteral("cboTargetBoard"));
-    Place(cboTargetBoard_, 9900, kMargin, 1695, 315);
+    Place(cboTargetBoard_, kTargetBoardList);
     lblTargetBoard_->setBuddy(cboTargetBoard_);
     lblTargetBoard_->adjustSize();
 
     fraProgram_ = new QGroupBox(kProgramCaption, this);
-    Place(fraProgram_, kRightFrameLeft, 600, kRightFrameWidth, kRightFrameHeight);
+    Place(fraProgram_, kProgramFrame);
     cmdSelectProgram_ = new QPushButton(QStringLiteral("Select Program"), fraProgram_);
     chkViewNicNames_ = new QCheckBox(QStringLiteral("View NicNames"), fraProgram_);
     chkViewDescriptions_ = new QCheckBox(QStringLiteral("View Desciptions"), fraProgram_);
     chkViewOffline_ = new QCheckBox(QStringLiteral("View Offline Data"), fraProgram_);
     QWidget* programControls[] = {cmdSelectProgram_, chkViewNicNames_, chkViewDescriptions_, chkViewOffline_};
     for (int i = 0; i < 4; ++i)
-        Place(programControls[i], kInFrameLeft, kInFrameTops[i], kButtonWidth, kButtonHeight);
+        Place(programControls[i], QRect(kInFrameLeft, kInFrameTops[i], kButtonWidth, kButtonHeight));
 
     chkAutoIncrement_ = new QCheckBox(QStringLiteral("&Auto Increment Address"), this);
-    Place(chkAutoIncrement_, 9000, 3180, kButtonWidth, kButtonHeight);
+    Place(chkAutoIncrement_, kAutoIncrement);
 
     fraStatusTable_ = new QGroupBox(QStringLiteral("Status Table"), this);
-    Place(fraStatusTable_, kRightFrameLeft, 3780, kRightFrameWidth, kRightFrameHeight);
+    Place(fraStatusTable_, kTableFrame);
     cmdOpenTable_ = new QPushButton(QStringLiteral("Open Status Table"), fraStatusTable_);
     cmdNewTable_ = new QPushButton(QStringLiteral("New Status Table"), fraStatusTable_);
     cmdSaveTable_ = new QPushButton(QStringLiteral("Save Status Table"), fraStatusTable_);
     cmdSaveTableAs_ = new QPushButton(QStringLiteral("Save Status Table As..."), fraStatusTable_);
     QWidget* tableControls[] = {cmdOpenTable_, cmdNewTable_, cmdSaveTable_, cmdSaveTableAs_};
     for (int i = 0; i < 4; ++i)
-        Place(tableControls[i], kInFrameLeft, kInFrameTops[i], kButtonWidth, kButtonHeight);
+        Place(tableControls[i], QRect(kInFrameLeft, kInFrameTops[i], kButtonWidth, kButtonHeight));
 
     // Takes the focus when the grid is left with Esc; never seen.
     cmdDefault_ = new QPushButton(QStringLiteral("-"), this);
     cmdDefault_->setGeometry(0, 0, 0, 0);
     cmdDefault_->setFlat(true);
-    cmdDefault_->setFocusPolicy(Qt::TabFocus);
+    cmdDefault_->setFocusPolicy(Qt::ClickFocus);  // no Tab stop
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
 
+    adapter_->ColumnsFitted = [this] { FitGridWidth(); };
     connect(cboTargetBoard_, &QComboBox::currentIndexChanged, this, &frmStatusTable::cboTargetBoard_Click);
     connect(cmdSelectProgram_, &QPushButton::clicked, this, [this] { SelectStatusTableProgram(); });
     connect(cmdNewTable_, &QPushButton::clicked, this, [this] { NewStatusTable(); });
@@ -237,7 +256,7 @@ void frmStatusTable::Form_Unload()
 
 int frmStatusTable::WindowHeightTwips() const
 {
-    return Twips::FromPixelsY(sub_ ? sub_->height() : height());
+    return Twips::FromPixelsY(FrameSize().height());
 }
 
 void frmStatusTable::Form_Resize()
@@ -281,12 +300,33 @@ void frmStatusTable::LayoutTable()
     if (!t)
         return;
     mBaseColWidth = t->baseColWidth;
-    Place(fraStatus_, kMargin, kMargin, StatusTableLayout::kFrameWidth, t->frameHeight);
-    Place(table_, kGridLeft, kGridTop, t->gridWidth, t->gridHeight);
+    Place(fraStatus_, QRect(kMargin, kMargin, StatusTableLayout::kFrameWidth, t->frameHeight));
+    Place(table_, QRect(kGridLeft, kGridTop, t->gridWidth, t->gridHeight));
     for (int c = 0; c < t->colWidths.size(); ++c)
         grid_.SetColWidth(c, t->colWidths[c]);
     if (t->blankNameHeader)
         StatusTableGrid::SetNameHeader(grid_, StatusTableLayout::NameColumn::None);
+    FitGridWidth();
+}
+
+void frmStatusTable::FitGridWidth()
+{
+    // Columns whose values need more room than the design gave them widen the grid and its frame.
+    const int design = Twips::ToPixelsX(StatusTableLayout::kFrameWidth - StatusTableLayout::kGridWidthMargin);
+    const int grid = qMax(design, adapter_->WholeWidth());
+    table_->resize(grid, table_->height());
+    fraStatus_->resize(Twips::ToPixelsX(StatusTableLayout::kFrameWidth) + grid - design, fraStatus_->height());
+    const std::pair<QWidget*, QRect> controls[] = {
+        {fraStatus_, kStatusFrame},   {lblTargetBoard_, kTargetBoardLabel}, {cboTargetBoard_, kTargetBoardList},
+        {fraProgram_, kProgramFrame}, {chkAutoIncrement_, kAutoIncrement},  {fraStatusTable_, kTableFrame},
+    };
+    QList<DesignFlow::Item> items;
+    for (const auto& [control, twips] : controls)
+        items.append({Twips::ToScreenPixels(twips), control->width()});
+    const QList<int> lefts = DesignFlow::Lefts(items, Twips::ToPixelsX(kLeastGap));
+    for (int i = 0; i < items.size(); ++i)
+        controls[i].first->move(lefts[i], controls[i].first->y());
+    HoldControls(this, QSize(Twips::ToPixelsX(kMargin), Twips::ToPixelsY(kMargin)), Qt::Horizontal);
 }
 
 // ---- Controls ------------------------------------------------------------------------------

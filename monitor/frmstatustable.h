@@ -110,7 +110,8 @@ public:
 
 private:
     void BuildControls();
-    void Place(QWidget* control, int left, int top, int width, int height);
+    // The grid and its frame as wide as the columns need, the controls right of them moved along.
+    void FitGridWidth();
     int WindowHeightTwips() const;
     StatusTableLayout::NameColumn ShownNames() const;
     StatusTableLayout::NameColumn CheckedNames() const;

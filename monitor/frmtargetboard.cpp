@@ -103,7 +103,7 @@ frmTargetBoard::frmTargetBoard(AppContext& context, QWidget* parent)
     cmdDefault_ = new QPushButton(this);
     cmdDefault_->setFlat(true);
     cmdDefault_->setFixedSize(0, 0);
-    cmdDefault_->setFocusPolicy(Qt::TabFocus);
+    cmdDefault_->setFocusPolicy(Qt::ClickFocus);  // no Tab stop
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
 

@@ -69,6 +69,8 @@ frmTrending::frmTrending(AppContext& context, QWidget* parent)
     setWindowTitle(kCaption);
     BuildControls();
     WireControls();
+    // Smaller than its controls and the graph's first size, the window scrolls.
+    HoldControls(this, QSize(Twips::ToPixelsX(kGraphLeft), Twips::ToPixelsY(kGraphBottom)));
 
     loop_.SetStep([this] { return RunTrendingPass(); });
     // The board is left alone while another operation has the link or board work holds the poll.
@@ -80,7 +82,7 @@ frmTrending::frmTrending(AppContext& context, QWidget* parent)
     if (area) {
         // A frame of our own: closing it hides the window, which lives for the run.
         sub_ = new QMdiSubWindow;
-        sub_->setWidget(this);
+        sub_->setWidget(Scroller());
         sub_->setWindowTitle(kCaption);
         area->addSubWindow(sub_);
         sub_->hide();
@@ -363,7 +365,7 @@ void frmTrending::Form_Resize()
         const int left = ctx_.routes ? ctx_.routes->BrowserRightEdge() : 0;
         const int width = client->width() - left;
         sub_->setGeometry(left, 0, width > 0 ? width : sub_->width(), client->height());
-        outer = sub_->size();
+        outer = FrameSize();
     }
     const int graphLeft = Twips::FromPixelsX(picGraph_->x());
     const int graphTop = Twips::FromPixelsY(picGraph_->y());

@@ -31,6 +31,12 @@ StatusValue::Columns StatusValue::Format(QChar width, bool bit, qint64 value, qi
     return c;
 }
 
+StatusValue::Columns StatusValue::Widest()
+{
+    constexpr qint64 kLargest = 655359999;
+    return Format(QChar('D'), false, kLargest, kLargest);
+}
+
 StatusValue::Columns StatusValue::NotAvailable()
 {
     return {kNotAvailable, kNotAvailable, kNotAvailable, kNotAvailable};

@@ -28,6 +28,8 @@ public:
     // width the low two bytes of `bits`.
     static Columns Format(QChar width, bool bit, qint64 value, qint64 bits);
     static Columns NotAvailable();  // "N/A" in all four
+    // The texts of the largest value, a double word of 655359999.
+    static Columns Widest();
 
     static void Show(GridModel& grid, int row, const Columns& columns);
 };

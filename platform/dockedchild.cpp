@@ -1,10 +1,44 @@
 #include "platform/dockedchild.h"
 
 #include <QCloseEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QResizeEvent>
+#include <QScrollArea>
+
+namespace {
+
+// Closing the frame closes the window inside, which decides whether it goes.
+class DockScroller : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (widget() && !widget()->close())
+            event->ignore();
+        else
+            event->accept();
+    }
+};
+
+}  // namespace
 
 DockedChild::DockedChild(QWidget* parent) : QWidget(parent) {}
+
+QWidget* DockedChild::Scroller()
+{
+    if (!scroller_) {
+        scroller_ = new DockScroller;
+        scroller_->setFrameShape(QFrame::NoFrame);
+        scroller_->setWidgetResizable(true);
+        scroller_->setWidget(this);
+        // The frame's content answers to the window's name, by which the poll tells the active child.
+        scroller_->setObjectName(objectName());
+    }
+    return scroller_;
+}
 
 void DockedChild::ShowDocked()
 {
@@ -27,13 +61,52 @@ void DockedChild::Dock(QMdiArea* mdi, const QString& caption, QSize size)
 {
     sub_ = new QMdiSubWindow(nullptr, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    sub_->setWidget(this);
+    sub_->setWidget(Scroller());
     sub_->setWindowTitle(caption);
     sub_->setAttribute(Qt::WA_DeleteOnClose, false);
     mdi->addSubWindow(sub_);
     sub_->resize(size);
     sub_->hide();
     connect(mdi, &QMdiArea::subWindowActivated, this, &DockedChild::SubWindowActivated);
+}
+
+QSize DockedChild::Chrome() const
+{
+    if (!sub_)
+        return {};
+    const QMargins m = sub_->contentsMargins();
+    return {m.left() + m.right(), m.top() + m.bottom()};
+}
+
+QSize DockedChild::WholeSize() const
+{
+    QSize whole = minimumSize();
+    if (layout())
+        whole = whole.expandedTo(layout()->totalMinimumSize());
+    return whole + Chrome();
+}
+
+QSize DockedChild::FrameSize() const
+{
+    if (!sub_)
+        return size();
+    if (!scroller_)
+        return sub_->size();
+    // The window fills the scroll area's view, or is larger than it where it scrolls.
+    return size() + (sub_->size() - scroller_->size());
+}
+
+void DockedChild::HoldControls(QWidget* content, QSize margin, Qt::Orientations orientations)
+{
+    QRect controls;
+    for (const QWidget* control : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!control->isWindow())
+            controls |= control->geometry();
+    }
+    if (orientations & Qt::Horizontal)
+        content->setMinimumWidth(controls.right() + 1 + margin.width());
+    if (orientations & Qt::Vertical)
+        content->setMinimumHeight(controls.bottom() + 1 + margin.height());
 }
 
 void DockedChild::SubWindowActivated(QMdiSubWindow* window)
@@ -46,6 +119,14 @@ void DockedChild::SubWindowActivated(QMdiSubWindow* window)
     } else if (activated_) {
         Form_Deactivate();
     }
+}
+
+void DockedChild::setVisible(bool visible)
+{
+    // Closing the frame hid the scroll bars' area too: showing the window brings it back.
+    if (visible && scroller_)
+        scroller_->show();
+    QWidget::setVisible(visible);
 }
 
 void DockedChild::closeEvent(QCloseEvent* event)

@@ -8,7 +8,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -91,6 +94,8 @@ void GridAdapter::ShowAll()
         return;
     const int fixedRows = model_.FixedRows();
     const int fixedCols = model_.FixedCols();
+    // The texts are counted once they are all in.
+    counting_ = false;
     table_->clearContents();
     table_->setRowCount(model_.Rows() - fixedRows);
     table_->setColumnCount(model_.Cols() - fixedCols);
@@ -105,6 +110,8 @@ void GridAdapter::ShowAll()
                 CellChanged(r, c);
         }
     }
+    counting_ = true;
+    CountAll();
     ShowCorner();
     ShowColumns();
     SelectionChanged();
@@ -126,6 +133,7 @@ void GridAdapter::ShowHeaderCell(int row, int col)
         auto* item = new QTableWidgetItem(lines.join(QLatin1Char('\n')));
         item->setTextAlignment(Qt::AlignCenter);
         table_->setHorizontalHeaderItem(col - fixedCols, item);
+        Refit(col);
         return;
     }
     ShowRowHeader(row - fixedRows);
@@ -149,10 +157,16 @@ void GridAdapter::ShowRowHeader(int tableRow)
         item = new QTableWidgetItem(text);
         item->setTextAlignment(align);
         table_->setVerticalHeaderItem(tableRow, item);
+        CountText(0, text, 1);
+        Refit(0);
         return;
     }
-    if (item->text() != text)
+    if (item->text() != text) {
+        CountText(0, item->text(), -1);
+        CountText(0, text, 1);
         item->setText(text);
+        Refit(0);
+    }
     if (item->textAlignment() != static_cast<int>(align))
         item->setTextAlignment(align);
 }
@@ -168,6 +182,7 @@ void GridAdapter::ShowCorner()
     }
     corner_->setText(lines.join(QLatin1Char('\n')));
     PlaceCorner();
+    Refit(0);
 }
 
 void GridAdapter::PlaceCorner()
@@ -184,13 +199,10 @@ void GridAdapter::PlaceCorner()
 void GridAdapter::ShowColumns()
 {
     const int fixedCols = model_.FixedCols();
-    int fixedWidth = 0;
-    for (int c = 0; c < fixedCols; ++c)
-        fixedWidth += toPixels_(model_.ColWidth(c));
     if (fixedCols > 0)
-        table_->verticalHeader()->setFixedWidth(fixedWidth);
+        ShowWidth(0);
     for (int c = fixedCols; c < model_.Cols(); ++c) {
-        table_->setColumnWidth(c - fixedCols, toPixels_(model_.ColWidth(c)));
+        ShowWidth(c);
         const Qt::Alignment align = AlignmentOf(model_.ColAlignment(c));
         for (int r = 0; r < table_->rowCount(); ++r) {
             if (QTableWidgetItem* item = table_->item(r, c - fixedCols))
@@ -227,7 +239,10 @@ void GridAdapter::CellChanged(int row, int col)
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         table_->setItem(r, c, item);
     }
+    CountText(col, item->text(), -1);
+    CountText(col, text, 1);
     item->setText(text);
+    Refit(col);
 }
 
 void GridAdapter::RowsInserted(int at, int count)
@@ -247,8 +262,21 @@ void GridAdapter::RowsRemoved(int at, int count)
 {
     if (!table_)
         return;
-    for (int i = 0; i < count; ++i)
-        table_->removeRow(at - model_.FixedRows());
+    const int fixedCols = model_.FixedCols();
+    for (int i = 0; i < count; ++i) {
+        const int r = at - model_.FixedRows();
+        if (const QTableWidgetItem* header = table_->verticalHeaderItem(r))
+            CountText(0, header->text(), -1);
+        for (int c = 0; c < table_->columnCount(); ++c) {
+            if (const QTableWidgetItem* item = table_->item(r, c))
+                CountText(c + fixedCols, item->text(), -1);
+        }
+        table_->removeRow(r);
+    }
+    for (int c = 0; c < model_.Cols(); ++c) {
+        if (c == 0 || c >= fixedCols)
+            Refit(c);
+    }
     SelectionChanged();
     ReportView();
 }
@@ -297,6 +325,128 @@ void GridAdapter::ReportView()
     if (bottom < 0)
         bottom = rows - 1;
     model_.ViewShows(top + model_.FixedRows(), rows == 0 ? 0 : bottom - top + 1);
+}
+
+void GridAdapter::SetWidestValue(int col, const QString& text)
+{
+    while (widestValues_.size() <= col)
+        widestValues_.append(QString());
+    widestValues_[col] = text;
+    if (table_)
+        ShowWidth(col);
+}
+
+int GridAdapter::WholeWidth() const
+{
+    int width = 2 * table_->frameWidth();
+    if (!table_->verticalHeader()->isHidden())
+        width += table_->verticalHeader()->width();
+    for (int c = 0; c < table_->columnCount(); ++c)
+        width += table_->columnWidth(c);
+    if (table_->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        width += table_->verticalScrollBar()->sizeHint().width();
+    return width;
+}
+
+int GridAdapter::CellWidth(int col, const QString& text) const
+{
+    if (text.isEmpty())
+        return 0;
+    if (col < model_.FixedCols())
+        return HeaderWidth(text);
+    // The item's text margin on both sides and the grid line.
+    const int margin = table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1;
+    return table_->fontMetrics().horizontalAdvance(text) + 2 * margin + 1;
+}
+
+int GridAdapter::HeaderWidth(const QString& lines) const
+{
+    const QHeaderView* header = table_->horizontalHeader();
+    int widest = 0;
+    for (const QString& line : lines.split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty())
+            widest = std::max(widest, header->fontMetrics().horizontalAdvance(line));
+    }
+    if (widest == 0)
+        return 0;
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    return widest + 2 * margin + 1;
+}
+
+void GridAdapter::CountText(int col, const QString& text, int delta)
+{
+    if (!counting_)
+        return;
+    const int width = CellWidth(col, text);
+    if (width == 0)
+        return;
+    const int counted = col < model_.FixedCols() ? 0 : col;
+    while (textWidths_.size() <= counted)
+        textWidths_.append(std::map<int, int>());
+    std::map<int, int>& widths = textWidths_[counted];
+    const int cells = (widths[width] += delta);
+    if (cells <= 0)
+        widths.erase(width);
+}
+
+void GridAdapter::CountAll()
+{
+    textWidths_.clear();
+    const int fixedCols = model_.FixedCols();
+    for (int r = 0; r < table_->rowCount(); ++r) {
+        if (const QTableWidgetItem* header = table_->verticalHeaderItem(r))
+            CountText(0, header->text(), 1);
+        for (int c = 0; c < table_->columnCount(); ++c) {
+            if (const QTableWidgetItem* item = table_->item(r, c))
+                CountText(c + fixedCols, item->text(), 1);
+        }
+    }
+}
+
+int GridAdapter::FittedWidth(int col) const
+{
+    const int fixedCols = model_.FixedCols();
+    const bool fixed = col < fixedCols;
+    int width = 0;
+    QStringList header;
+    for (int c = fixed ? 0 : col; c < (fixed ? fixedCols : col + 1); ++c) {
+        width += toPixels_(model_.ColWidth(c));
+        for (int r = 0; r < model_.FixedRows(); ++r)
+            header << model_.TextMatrix(r, c);
+    }
+    width = std::max(width, HeaderWidth(header.join(QLatin1Char('\n'))));
+    const int counted = fixed ? 0 : col;
+    if (counted < textWidths_.size() && !textWidths_[counted].empty())
+        width = std::max(width, textWidths_[counted].rbegin()->first);
+    if (col < widestValues_.size())
+        width = std::max(width, CellWidth(col, widestValues_[col]));
+    return width;
+}
+
+bool GridAdapter::ShowWidth(int col)
+{
+    const int width = FittedWidth(col);
+    if (col < model_.FixedCols()) {
+        QHeaderView* rows = table_->verticalHeader();
+        if (rows->width() == width && rows->minimumWidth() == width)
+            return false;
+        rows->setFixedWidth(width);
+        PlaceCorner();
+        return true;
+    }
+    const int c = col - model_.FixedCols();
+    if (c >= table_->columnCount() || table_->columnWidth(c) == width)
+        return false;
+    table_->setColumnWidth(c, width);
+    return true;
+}
+
+void GridAdapter::Refit(int col)
+{
+    if (!counting_ || !table_ || (col > 0 && col < model_.FixedCols()))
+        return;
+    if (ShowWidth(col) && ColumnsFitted)
+        ColumnsFitted();
 }
 
 bool GridAdapter::CellAt(int y, int x, int* row, int* col) const

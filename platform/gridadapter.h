@@ -7,6 +7,7 @@
 #include <QTableWidget>
 
 #include <functional>
+#include <map>
 
 class GridModel;
 class QKeyEvent;
@@ -37,6 +38,15 @@ public:
 
     QTableWidget* Table() const { return table_; }
 
+    // A column is shown at least as wide as the widest text it holds, its header lines included,
+    // and as the widest value the window names for it, however narrow the model makes it; the
+    // fixed columns together as the row headers' width.
+    void SetWidestValue(int col, const QString& text);
+    // The table's width, in pixels, that shows every column whole.
+    int WholeWidth() const;
+    // A column's shown width changed with its texts.
+    std::function<void()> ColumnsFitted;
+
     // GridObserver
     void CellChanged(int row, int col) override;
     void RowsInserted(int at, int count) override;
@@ -66,10 +76,24 @@ private:
     // The end of a click or drag anywhere on the grid: the drag stops, then MouseUp and Click.
     void MouseReleased(Qt::MouseButton button);
     void MakeVisible(int row, int col);
+    // Widths of texts as a cell (or, in a fixed column, a row header) shows them, in pixels.
+    int CellWidth(int col, const QString& text) const;
+    int HeaderWidth(const QString& lines) const;
+    // Counts a column's text in (+1) or out (-1); the fixed columns count as column 0.
+    void CountText(int col, const QString& text, int delta);
+    void CountAll();
+    // The shown width of a column (of all fixed columns for column 0), and showing it.
+    int FittedWidth(int col) const;
+    bool ShowWidth(int col);
+    void Refit(int col);
 
     GridModel& model_;
     QPointer<QTableWidget> table_;
     QLabel* corner_ = nullptr;
     std::function<int(int)> toPixels_;
     enum class Drag { None, Cells, Rows, Columns } drag_ = Drag::None;
+    // By column: the widths of its texts, each with the number of cells that have it.
+    QList<std::map<int, int>> textWidths_;
+    QStringList widestValues_;
+    bool counting_ = true;
 };

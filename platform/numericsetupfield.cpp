@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -14,6 +16,8 @@
 #include <functional>
 
 namespace {
+
+constexpr int kTextMargin = 2;  // a line edit's own room left and right of its text
 
 // The text box of the field: reports focus and keys to the field after (focus) or before (keys)
 // its own handling, and can move the focus on as Tab would.
@@ -27,6 +31,18 @@ public:
     std::function<void()> onClickAgain;  // a click into the box that had the focus already
 
     void MoveOn() { focusNextChild(); }
+
+    // The width that shows `text` whole, as the style frames a line of text.
+    int WidthFor(const QString& text) const
+    {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QMargins margins = textMargins() + contentsMargins();
+        // The text, the caret after it and the margins a line edit keeps on both sides of its text.
+        const int width =
+            fontMetrics().horizontalAdvance(text) + 1 + 2 * kTextMargin + margins.left() + margins.right();
+        return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(width, sizeHint().height()), this).width();
+    }
 
 protected:
     void focusInEvent(QFocusEvent* event) override
@@ -119,6 +135,7 @@ NumericSetupField::NumericSetupField(QWidget* parent) : QWidget(parent)
         if (IsAcceptable())
             value_ = static_cast<int>(RoundedNumber(box_->text()));
     });
+    FitRange();
 }
 
 QLineEdit* NumericSetupField::TextBox() const
@@ -131,6 +148,17 @@ void NumericSetupField::SetRange(int minimum, int maximum)
     minimum_ = minimum;
     maximum_ = qMax(minimum, maximum);
     value_ = qBound(minimum_, value_, maximum_);
+    FitRange();
+}
+
+void NumericSetupField::FitRange()
+{
+    // Never narrower than its largest number needs, wherever the window places it.
+    const auto* box = static_cast<const SetupTextBox*>(box_);
+    const int widest =
+        qMax(box->WidthFor(QString::number(minimum_)), box->WidthFor(QString::number(maximum_)));
+    box_->setMinimumWidth(widest);
+    setMinimumWidth(widest + up_->sizeHint().width());
 }
 
 QString NumericSetupField::Text() const
@@ -211,7 +239,7 @@ void NumericSetupField::FocusCameIn()
         return;
     entered_ = true;
     edited_ = false;
-    if (rule_ != Rule::Editing)
+    if (rule_ == Rule::RangeOnly)
         return;
     escPending_ = false;
     Remember();
@@ -255,14 +283,14 @@ bool NumericSetupField::KeyPressed(int key)
         StepBy(key == Qt::Key_Up ? 1 : -1);
         return true;
     }
-    if (rule_ != Rule::Editing)
+    if (rule_ == Rule::RangeOnly)
         return false;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         escPending_ = false;
         SendFocus(enterTarget_);
         return true;
     }
-    if (key == Qt::Key_Escape) {
+    if (key == Qt::Key_Escape && rule_ == Rule::Editing) {
         box_->setText(QString::number(remembered_));
         edited_ = false;
         if (escPending_) {

@@ -18,13 +18,14 @@ class QToolButton;
 // once: a text that is not a number or lies outside the range shows "Only a Number Between <min>
 // and <max> can be Entered" (OK button, information icon) under the title the window gives, puts
 // the remembered number back and keeps the focus in the field. A field that the focus only passed
-// through is not checked. The range-only rule keeps the check on leaving and nothing else.
+// through is not checked. The entry rule keeps the selection on focus, Enter and the check, and
+// leaves Esc to the window. The range-only rule keeps the check on leaving and nothing else.
 // A window with a check of its own sets a check hook, which replaces the range check and its box.
 class NumericSetupField : public QWidget {
     Q_OBJECT
 
 public:
-    enum class Rule { Editing, RangeOnly };
+    enum class Rule { Editing, Entry, RangeOnly };
     // Decides whether the field's text is accepted and shows the window's own boxes; a refusal
     // then has the same consequences as a failed range check (restore and focus, as set).
     using CheckHook = std::function<bool(NumericSetupField& field)>;
@@ -33,6 +34,7 @@ public:
 
     void SetBoxes(MessageBoxes* boxes) { boxes_ = boxes; }
     void SetRule(Rule rule) { rule_ = rule; }
+    // The box is kept wide enough for the range's numbers in its font.
     void SetRange(int minimum, int maximum);
     int Minimum() const { return minimum_; }
     int Maximum() const { return maximum_; }
@@ -89,6 +91,7 @@ private:
     bool KeyPressed(int key);  // true when the field used the key
     void SendFocus(QWidget* target);
     void Remember();
+    void FitRange();
 
     MessageBoxes* boxes_ = nullptr;
     Rule rule_ = Rule::Editing;

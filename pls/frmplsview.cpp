@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -45,8 +46,10 @@ constexpr int kValueLeft = 3840;
 constexpr int kValueWidth = 1200;
 constexpr int kCaptionGap = 120;
 constexpr int kLineTop = 300;
-constexpr int kLineStep = 330;
+constexpr int kLineStep = 300;  // twelve lines fit the frame of the design's window
 constexpr int kLineHeight = 255;
+constexpr int kLineGap = 45;           // the least room between two lines
+constexpr int kLinesAboveFrameEnd = 120;  // below the last line, inside the frame
 
 const QString kDesignValue = QStringLiteral("XXXX");
 
@@ -72,20 +75,24 @@ frmPLSView::frmPLSView(AppContext& context, QWidget* parent) : QDialog(parent), 
         fraPLS_[static_cast<std::size_t>(i)] = new QGroupBox(captions[i], this);
         fraPLS_[static_cast<std::size_t>(i)]->setVisible(false);
     }
+    // Lines as tall as the font needs, and no closer than it allows.
+    lineHeight_ = std::max(kLineHeight, Twips::FromPixelsY(fontMetrics().height()));
+    const int lineStep = std::max(kLineStep, lineHeight_ + kLineGap);
     for (int frame : {0, 1}) {
         const QList<PLSViewContent::Line>& lines = frame == 0 ? PLSViewContent::Lines4096() : PLSViewContent::Lines512();
         QList<QLabel*>& captionLabels = frame == 0 ? captions4096_ : captions512_;
         for (int k = 0; k < lines.size(); ++k) {
-            const int top = kLineTop + k * kLineStep;
+            const int top = kLineTop + k * lineStep;
+            linesHeight_ = std::max(linesHeight_, top + lineHeight_ + kLinesAboveFrameEnd);
             auto* caption = new QLabel(lines[k].caption, fraPLS_[static_cast<std::size_t>(frame)]);
             caption->setTextFormat(Qt::PlainText);
-            caption->setGeometry(Px(kCaptionLeft, top, kCaptionWidth, kLineHeight));
+            caption->setGeometry(Px(kCaptionLeft, top, kCaptionWidth, lineHeight_));
             captionLabels << caption;
             if (lines[k].valueLabel < 0)
                 continue;
             auto* value = new QLabel(kDesignValue, fraPLS_[static_cast<std::size_t>(frame)]);
             value->setTextFormat(Qt::PlainText);
-            value->setGeometry(Px(kValueLeft, top, kValueWidth, kLineHeight));
+            value->setGeometry(Px(kValueLeft, top, kValueWidth, lineHeight_));
             lblPCFValue_[static_cast<std::size_t>(lines[k].valueLabel)] = value;
         }
     }
@@ -111,10 +118,11 @@ frmPLSView::frmPLSView(AppContext& context, QWidget* parent) : QDialog(parent), 
     valueLeft_ = std::max(kValueLeft, kCaptionLeft + widest + kCaptionGap);
     for (const QList<QLabel*>* captions : {&captions4096_, &captions512_}) {
         for (QLabel* caption : *captions)
-            caption->setGeometry(Px(kCaptionLeft, Twips::FromPixelsY(caption->y()), valueLeft_ - kCaptionLeft - kCaptionGap, kLineHeight));
+            caption->setGeometry(
+                Px(kCaptionLeft, Twips::FromPixelsY(caption->y()), valueLeft_ - kCaptionLeft - kCaptionGap, lineHeight_));
     }
     for (QLabel* value : lblPCFValue_)
-        value->setGeometry(Px(valueLeft_, Twips::FromPixelsY(value->y()), kValueWidth, kLineHeight));
+        value->setGeometry(Px(valueLeft_, Twips::FromPixelsY(value->y()), kValueWidth, lineHeight_));
     windowWidth_ = std::max(kWindowWidth, valueLeft_ + kValueWidth + 2 * kFrameLeft + kCaptionLeft);
 
     cmdOk_ = new QPushButton(QStringLiteral("OK"), this);
@@ -199,6 +207,15 @@ void frmPLSView::Form_Activate()
     ResizeView();
 }
 
+QSize frmPLSView::Chrome() const
+{
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (frame.height() > 0)
+        return frame;
+    // No frame known (yet, or none drawn): the title bar that the window's height counts in.
+    return {0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this)};
+}
+
 void frmPLSView::ResizeView()
 {
     int height = kWindowHeight;
@@ -206,9 +223,15 @@ void frmPLSView::ResizeView()
         const QMdiArea* area = ctx_.mainWindow ? ctx_.mainWindow->MdiArea() : nullptr;
         const int browserHeight = area ? Twips::FromPixelsY(area->height()) : 0;
         height = std::max(kWindowHeight, browserHeight - kBrowserHeightLess);
+    } else {
+        // Taller where the font's lines need more than the frame of the design.
+        height = std::max(height, linesHeight_ + kFramesAboveOk + kOkAboveBottom);
     }
-    resize(Twips::ToPixelsX(windowWidth_), Twips::ToPixelsY(height));
-    const int okTop = height - kOkAboveBottom;
+    // The heights are the window's outside; its title bar and borders come off the inside.
+    const QSize chrome = Chrome();
+    const int inside = height - Twips::FromPixelsY(chrome.height());
+    resize(Twips::ToPixelsX(windowWidth_) - chrome.width(), Twips::ToPixelsY(inside));
+    const int okTop = std::min(height - kOkAboveBottom, inside - kOkHeight);
     cmdOk_->setGeometry(Px((windowWidth_ - kOkWidth) / 2, okTop, kOkWidth, kOkHeight));
     const int frameWidth = windowWidth_ - 2 * kFrameLeft;
     for (QGroupBox* frame : fraPLS_)

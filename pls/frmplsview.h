@@ -47,6 +47,8 @@ private:
     void Form_Load();
     void Form_Activate();
     void ResizeView();
+    // The window's title bar and borders, in pixels.
+    QSize Chrome() const;
     void DisplayChannels();
     void cmdOk_Click();
 
@@ -57,6 +59,8 @@ private:
     PLSViewContent::View view_ = PLSViewContent::View::None;
     int valueLeft_ = 0;    // twips
     int windowWidth_ = 0;  // twips
+    int lineHeight_ = 0;   // twips, of a configuration line
+    int linesHeight_ = 0;  // twips, of a configuration frame that holds all its lines
 
     std::array<QGroupBox*, kFrames> fraPLS_{};
     std::array<QLabel*, kValueLabels> lblPCFValue_{};

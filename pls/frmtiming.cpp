@@ -3,6 +3,7 @@
 #include "link/boardtable.h"
 #include "link/pollsuspension.h"
 #include "link/rscomm.h"
+#include "platform/designflow.h"
 #include "platform/gridadapter.h"
 #include "platform/numericsetupfield.h"
 #include "platform/twips.h"
@@ -40,7 +41,8 @@ constexpr int kCommandHeight = 375;
 // Where the window stands before it is docked.
 constexpr int kDesignWidth = 11175;
 constexpr int kDesignHeight = 9000;
-constexpr int kFrameInset = 4;  // pixels between a frame's right edge and its widest button
+constexpr int kDesignMargin = 120;  // right of and below the controls
+constexpr int kLeastGap = 60;       // between controls that the font pushed together
 
 const QString kSetupTitle = QStringLiteral("Set-up");
 const QString kResolverTitle = QStringLiteral("Resolver Offset");
@@ -71,6 +73,19 @@ void SetShown(QWidget* widget, bool shown)
         widget->setHidden(!shown);
 }
 
+bool IsUpDown(const TimingLayout::Control& control)
+{
+    return control.name == QLatin1String("updPLS_CFG") || control.name == QLatin1String("updTmg");
+}
+
+// An up-down's field: its box and the up-down together.
+QRect FieldPlace(const TimingLayout::Control& upDown)
+{
+    const std::optional<TimingLayout::Control> box = TimingLayout::Find(
+        upDown.name == QLatin1String("updTmg") ? QStringLiteral("txtTmg") : QStringLiteral("txtPLS_CFG"), upDown.index);
+    return box ? box->place.united(upDown.place) : upDown.place;
+}
+
 void ApplyBox(NumericSetupField* field, const TimingControls::Box& box)
 {
     const QSignalBlocker quiet(field->TextBox());
@@ -97,6 +112,8 @@ frmTiming::frmTiming(AppContext& context, QWidget* parent) : DockedChild(parent)
     setWindowTitle(TimingLayout::Caption());
     BuildControls();
     WireControls();
+    // Smaller than its controls need, the window scrolls.
+    HoldControls(content_, QSize(Twips::ToPixelsX(kDesignMargin), Twips::ToPixelsY(kDesignMargin)));
 
     model_.SetRecallLabel(lblSetpointRecall_);
     // Board work inside a command shows the groups it locked and the recall label while it runs.
@@ -153,22 +170,10 @@ frmTiming::~frmTiming()
 void frmTiming::Place(QWidget* control, const QRect& twips)
 {
     QRect place = Twips::ToScreenPixels(twips);
-    // A caption in the screen's font may need more room than the design gave it; inside a frame
-    // the wider button keeps to the frame's right edge.
-    if (auto* button = qobject_cast<QPushButton*>(control)) {
+    // A caption in the screen's font may need more room than the design gave it.
+    if (auto* button = qobject_cast<QPushButton*>(control))
         place.setWidth(std::max(place.width(), button->sizeHint().width()));
-        if (auto* frame = qobject_cast<QGroupBox*>(control->parentWidget())) {
-            const int right = frame->width() - kFrameInset;
-            if (place.right() > right)
-                place.moveRight(std::max(right, place.width() - 1));
-        }
-    }
     control->setGeometry(place);
-}
-
-void frmTiming::PlaceField(NumericSetupField* field, const QRect& box, const QRect& upDown)
-{
-    field->setGeometry(Twips::ToScreenPixels(upDown.isNull() ? box : box.united(upDown)));
 }
 
 NumericSetupField* frmTiming::MakeField(bool cfg, int index, QWidget* parent)
@@ -177,6 +182,9 @@ NumericSetupField* frmTiming::MakeField(bool cfg, int index, QWidget* parent)
     field->setObjectName((cfg ? QStringLiteral("txtPLS_CFG(%1)") : QStringLiteral("txtTmg(%1)")).arg(index));
     field->SetBoxes(&ctx_.boxes);
     field->SetRefusalTitle(cfg ? kSetupTitle : kResolverTitle);
+    // The ranges when the window loads are the widest the boxes get: they size the boxes.
+    const TimingLayout::Range range = cfg ? TimingLayout::CfgRange(index) : TimingLayout::TmgRange(index);
+    field->SetRange(range.minimum, range.maximum);
     // The window's logic puts the remembered value back and keeps the focus where it belongs.
     field->SetRestoreOnRefusal(false);
     field->SetCheckHook([this](NumericSetupField&) { return LeaveBox(); });
@@ -222,14 +230,11 @@ QWidget* frmTiming::MakeControl(const TimingLayout::Control& control, QWidget* p
         return txtPLS_CFG_[index] = MakeField(true, control.index, parent);
     if (name == QLatin1String("txtTmg"))
         return txtTmg_[index] = MakeField(false, control.index, parent);
-    if (name == QLatin1String("updPLS_CFG") || name == QLatin1String("updTmg")) {
+    if (IsUpDown(control)) {
         // The up-down is part of its box's field: the field covers both places.
         NumericSetupField* field = name == QLatin1String("updTmg") ? txtTmg_[index] : txtPLS_CFG_[index];
-        const std::optional<TimingLayout::Control> box =
-            TimingLayout::Find(name == QLatin1String("updTmg") ? QStringLiteral("txtTmg") : QStringLiteral("txtPLS_CFG"),
-                               control.index);
-        PlaceField(field, box ? box->place : control.place, control.place);
-        return nullptr;
+        field->setGeometry(Twips::ToScreenPixels(FieldPlace(control)));
+        return field;
     }
     if (name == QLatin1String("optPlsChan") || name == QLatin1String("optR6PlsChan")) {
         auto* option = new QRadioButton(control.caption, parent);
@@ -279,25 +284,35 @@ void frmTiming::BuildControls()
         fraTmg_[static_cast<std::size_t>(i)] = new QGroupBox(frame.caption, content_);
         Place(fraTmg_[static_cast<std::size_t>(i)], frame.place);
     }
+    // Each control with the design's place, by frame (the last list: the window's own).
+    std::array<QList<Designed>, TimingLayout::kFrames + 1> designed;
     for (const TimingLayout::Control& control : TimingLayout::Controls()) {
         QWidget* parent = content_;
         if (control.frame != TimingLayout::kWindowLevel)
             parent = fraTmg_[static_cast<std::size_t>(control.frame)];
+        QList<Designed>& list = designed[static_cast<std::size_t>(
+            control.frame == TimingLayout::kWindowLevel ? TimingLayout::kFrames : control.frame)];
         QWidget* widget = MakeControl(control, parent);
-        if (!widget)
+        if (IsUpDown(control)) {
+            // The up-down is part of its box's field, placed over both.
+            list.append({widget, Twips::ToScreenPixels(FieldPlace(control))});
             continue;
+        }
         if (!widget->objectName().startsWith(control.name))
             widget->setObjectName(control.index < 0 ? control.name
                                                     : QStringLiteral("%1(%2)").arg(control.name).arg(control.index));
-        if (!qobject_cast<NumericSetupField*>(widget))
+        if (!qobject_cast<NumericSetupField*>(widget)) {
             Place(widget, control.place);
+            list.append({widget, Twips::ToScreenPixels(control.place)});
+        }
     }
-    EvenButtonColumns();
-    lblTargetBoard_->setBuddy(cboTargetBoard_);
     // Only takes the focus away from the entry boxes, so that their edits are checked; never seen.
     cmdDefault_->setFlat(true);
     cmdDefault_->resize(0, 0);
-    cmdDefault_->setFocusPolicy(Qt::TabFocus);
+    cmdDefault_->setFocusPolicy(Qt::ClickFocus);  // no Tab stop
+    EvenButtonColumns();
+    MakeRoom(designed);
+    lblTargetBoard_->setBuddy(cboTargetBoard_);
     // The label above box 16 is "OFF"; its own caption label is never shown.
     lblPLS_CFG_[16]->hide();
     lblSetpointRecall_->hide();
@@ -339,6 +354,40 @@ void frmTiming::EvenButtonColumns()
         for (QPushButton* button : buttons)
             button->setGeometry(left, button->y(), width, button->height());
     }
+}
+
+void frmTiming::MakeRoom(const std::array<QList<Designed>, TimingLayout::kFrames + 1>& designed)
+{
+    const int gap = Twips::ToPixelsX(kLeastGap);
+    const auto flow = [gap](const QList<Designed>& controls, int designWidth) {
+        QList<DesignFlow::Item> items;
+        for (const Designed& control : controls)
+            items.append({control.design, control.widget->width()});
+        const QList<int> lefts = DesignFlow::Lefts(items, gap);
+        for (int k = 0; k < controls.size(); ++k)
+            controls[k].widget->move(lefts[k], controls[k].widget->y());
+        return DesignFlow::Growth(items, lefts, designWidth, gap);
+    };
+    std::array<int, TimingLayout::kFrames> growth{};
+    for (std::size_t i = 0; i < fraTmg_.size(); ++i)
+        growth[i] = flow(designed[i], fraTmg_[i]->width());
+    // Frames above one another take the widest one's growth.
+    QList<Designed> frames;
+    for (std::size_t i = 0; i < fraTmg_.size(); ++i) {
+        const QRect place = TimingLayout::Frames()[i].place;
+        for (std::size_t j = 0; j < fraTmg_.size(); ++j) {
+            const QRect other = TimingLayout::Frames()[j].place;
+            if (other.left() == place.left() && other.width() == place.width())
+                growth[i] = std::max(growth[i], growth[j]);
+        }
+        fraTmg_[i]->resize(fraTmg_[i]->width() + growth[i], fraTmg_[i]->height());
+        // Frame 2 follows the window's height: it stands beside every row.
+        QRect design = Twips::ToScreenPixels(place);
+        if (i == 2)
+            design.setHeight(QWIDGETSIZE_MAX / 2);
+        frames.append({fraTmg_[i], design});
+    }
+    flow(frames + designed[TimingLayout::kFrames], content_->width());
 }
 
 void frmTiming::WireControls()
@@ -522,18 +571,16 @@ void frmTiming::Form_Resize()
                                                              Twips::FromPixelsY(window->height()));
     if (mdi)
         sub_->setGeometry(Twips::ToScreenPixels(QRect(dock.left, dock.top, dock.width, dock.height)));
-    LayoutHeights(dock.frame2Height, dock.gridHeight);
+    // Where the frame scrolls the window, the whole window's height counts.
+    const int frame2 = TimingLayout::Frame2Height(Twips::FromPixelsY(FrameSize().height()));
+    LayoutHeights(frame2, TimingLayout::GridHeight(frame2));
     resizing_ = false;
 }
 
 void frmTiming::LayoutHeights(int frame2Height, int gridHeight)
 {
-    QRect frame = TimingLayout::Frames()[2].place;
-    frame.setHeight(frame2Height);
-    Place(fraTmg_[2], frame);
-    QRect grid = TimingLayout::Find(QStringLiteral("fgPLSChannels"))->place;
-    grid.setHeight(gridHeight);
-    Place(fgPLSChannels_, grid);
+    fraTmg_[2]->resize(fraTmg_[2]->width(), Twips::ToPixelsY(frame2Height));
+    fgPLSChannels_->resize(fgPLSChannels_->width(), Twips::ToPixelsY(gridHeight));
     const int rowHeight = Twips::FromPixelsY(fgPLSChannels_->verticalHeader()->defaultSectionSize());
     model_.SetGridMetrics(gridHeight, rowHeight);
 }

@@ -96,7 +96,14 @@ private:
     void WireControls();
     void Place(QWidget* control, const QRect& twips);
     void EvenButtonColumns();
-    void PlaceField(NumericSetupField* field, const QRect& box, const QRect& upDown);
+    // A control with the design's place, in pixels.
+    struct Designed {
+        QWidget* widget;
+        QRect design;
+    };
+    // Controls that the screen's font made wider push those right of them along, and the frames
+    // grow to hold them; the frames of one column keep one width.
+    void MakeRoom(const std::array<QList<Designed>, TimingLayout::kFrames + 1>& designed);
     void LayoutHeights(int frame2Height, int gridHeight);
     void ShowGridSelection(bool focused);
 

@@ -228,7 +228,17 @@ TimingLayout::Dock TimingLayout::DockBeside(int browserRight, int clientWidth, i
     const int h = clientHeight;
     dock.width = w > 0 ? w : currentWidth;
     dock.height = h > 0 ? h : currentHeight;
-    dock.frame2Height = std::max(0, dock.height - kFrame2BelowWindow);
-    dock.gridHeight = std::max(0, dock.frame2Height - kGridBelowFrame);
+    dock.frame2Height = Frame2Height(dock.height);
+    dock.gridHeight = GridHeight(dock.frame2Height);
     return dock;
+}
+
+int TimingLayout::Frame2Height(int windowHeight)
+{
+    return std::max(0, windowHeight - kFrame2BelowWindow);
+}
+
+int TimingLayout::GridHeight(int frame2Height)
+{
+    return std::max(0, frame2Height - kGridBelowFrame);
 }

@@ -84,4 +84,7 @@ public:
         int gridHeight;
     };
     static Dock DockBeside(int browserRight, int clientWidth, int clientHeight, int currentWidth, int currentHeight);
+    // Frame 2 in a window of that height, and the grid in frame 2.
+    static int Frame2Height(int windowHeight);
+    static int GridHeight(int frame2Height);
 };

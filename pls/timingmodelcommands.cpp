@@ -82,6 +82,8 @@ bool TimingModel::BoxKeyPress(TimingControls::Box& box, qint16 original, Focus n
             FocusTo({Focus::Kind::Default});
         } else {
             mEscToggle = true;
+            // The box keeps the focus with its whole text selected.
+            c_.focusRequest = focus_;
         }
         return true;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 // The operations of windows and commands that the menus, the toolbar, start-up and the other
@@ -21,6 +22,9 @@ public:
     // The browser's right edge in the MDI area, in pixels: the left edge of the windows that dock
     // beside it (status table, results viewer, trending, PLS timing window). 0 without a browser.
     virtual int BrowserRightEdge() const { return 0; }
+    // The MDI area's size, in pixels, that shows the browser beside each docked window (status
+    // table, trending, PLS timing window) whole; empty where there are none.
+    virtual QSize DockedWindowsSize() { return {}; }
     // The browser's file list: the row selected (-1: none), its number of rows, and a row selected
     // as a click selects it.
     virtual int BrowserFileIndex() const { return -1; }

@@ -182,6 +182,11 @@ int frmMain::RightEdge() const
     return frame ? frame->x() + frame->width() : 0;
 }
 
+int frmMain::DesignWidth()
+{
+    return Twips::ToPixelsX(kBrowserWidth);
+}
+
 void frmMain::Show()
 {
     if (!loaded_) {
@@ -203,7 +208,7 @@ void frmMain::Form_Load()
 {
     QMdiSubWindow* frame = Frame();
     const int height = frame ? frame->mdiArea()->viewport()->height() : this->height();
-    const QRect browser(0, 0, Twips::ToPixelsX(kBrowserWidth), height);
+    const QRect browser(0, 0, DesignWidth(), height);
     if (frame)
         frame->setGeometry(browser);
     else

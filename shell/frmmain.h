@@ -36,6 +36,8 @@ public:
     QMdiSubWindow* Frame() const;
     // The right edge of the frame in the MDI area, in pixels: where the docked windows begin.
     int RightEdge() const;
+    // The browser's width, in pixels.
+    static int DesignWidth();
 
     // Loads the browser once, then shows and activates it.
     void Show();

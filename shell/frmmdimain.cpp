@@ -20,10 +20,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -272,7 +274,7 @@ void frmMDIMain::MDIForm_Load()
              return FileResult{};
          }},
         {[this] {
-             show();
+             ShowAtFirstSize();
              return FileResult{};
          }},
         {[this] {
@@ -313,6 +315,29 @@ void frmMDIMain::MDIForm_Load()
         if (!result.ok)
             ErrorBox::Show(ctx_.boxes, QStringLiteral("App Activate"), result.errorNumber, result.description);
     }
+}
+
+void frmMDIMain::ShowAtFirstSize()
+{
+    const QSize docked = routes_.DockedWindowsSize();
+    if (docked.isEmpty()) {
+        show();
+        return;
+    }
+    // The window's least size with an area that large, menus, toolbar and status bar included.
+    const QSize area = mdi_->minimumSize();
+    const int frame = 2 * mdi_->frameWidth();
+    mdi_->setMinimumSize(docked + QSize(frame, frame));
+    const QSize needed = layout()->totalMinimumSize();
+    mdi_->setMinimumSize(area);
+    const QScreen* shown = screen();
+    const QSize room = shown ? shown->availableGeometry().size() : needed;
+    if (needed.width() > room.width() || needed.height() > room.height()) {
+        showMaximized();
+        return;
+    }
+    resize(needed);
+    show();
 }
 
 void frmMDIMain::ShowRecentItems()

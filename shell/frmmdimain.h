@@ -27,6 +27,9 @@ public:
     ~frmMDIMain() override;
 
     void MDIForm_Load();
+    // Shows the window at a size that shows the program browser beside each docked window whole,
+    // maximised where the screen is smaller than that.
+    void ShowAtFirstSize();
     void MDIForm_QueryUnload();
     void MDIForm_Unload(bool& Cancel);
     void UpdateRecentFile() override;

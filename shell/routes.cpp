@@ -223,6 +223,14 @@ int Routes::BrowserRightEdge() const
     return browser_ ? browser_->RightEdge() : 0;
 }
 
+QSize Routes::DockedWindowsSize()
+{
+    QSize whole;
+    for (const DockedChild* window : std::initializer_list<const DockedChild*>{StatusTable(), Trending(), Timing()})
+        whole = whole.expandedTo(window->WholeSize());
+    return {frmMain::DesignWidth() + whole.width(), whole.height()};
+}
+
 // ---- Target-board window ----
 
 void Routes::ShowTargetBoardInterface(bool withDialog)

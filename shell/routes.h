@@ -57,6 +57,7 @@ public:
     void BrowserResize() override;
     void UnloadProgramBrowser() override;
     int BrowserRightEdge() const override;
+    QSize DockedWindowsSize() override;
     int BrowserFileIndex() const override;
     int BrowserFileCount() const override;
     void SelectBrowserFile(int index) override;

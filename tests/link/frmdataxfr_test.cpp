@@ -222,6 +222,37 @@ TEST_F(DataXfrTest, OkRunsTheTransferOverTheChosenRange)
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+TEST_F(DataXfrTest, EnterPressesTheFocusedButtonAndEscInAFieldCloses)
+{
+    Online();
+    board.Poke(70, 0xAB);
+    install.Write(QStringLiteral("p/PUMP.kpf"), "D\r\n");
+
+    // Enter on OK starts the transfer, over the standard range here.
+    Open(2, 49);
+    window.cmdOk()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window.cmdOk(), Qt::Key_Return);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(request.gXfrFrom, 70);
+    EXPECT_EQ(request.gXfrTo, 219);
+    EXPECT_TRUE(install.Read(QStringLiteral("p/PUMP.ldt")).startsWith(":;"));
+
+    // Enter on Cancel closes; Esc in a range field reaches the dialog, which closes as Cancel does.
+    request.gXfrFrom = 0;
+    for (const bool inField : {false, true}) {
+        Open(1, 68);
+        window.optRange(1)->click();
+        QWidget* focus = inField ? static_cast<QWidget*>(Box(0)) : window.cmdCancel();
+        focus->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(focus, inField ? Qt::Key_Escape : Qt::Key_Return);
+        EXPECT_FALSE(window.isVisible()) << inField;
+        EXPECT_EQ(window.result(), QDialog::Rejected) << inField;
+        EXPECT_EQ(request.gXfrFrom, 0) << inField;
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 TEST_F(DataXfrTest, CancelClosesWithoutATransfer)
 {
     Online();

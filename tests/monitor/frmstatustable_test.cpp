@@ -4,9 +4,11 @@
 #include "link/frmwaitdisplay.h"
 #include "link/pollsuspension.h"
 #include "monitor/frmstatustable.h"
+#include "monitor/statusvalue.h"
 #include "platform/twips.h"
 #include "shell/routes.h"
 #include "tests/support/browserroutes.h"
+#include "tests/support/layoutchecks.h"
 #include "tests/support/pdffile.h"
 #include "tests/support/pollfixture.h"
 #include "tests/support/shellfixture.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -873,6 +876,48 @@ TEST_F(StatusTableNames, TheSwitchesShowTheProgramsNamesOneKindAtATime)
     TypeAddress(shortRow + 2, QStringLiteral("b40"));
     EXPECT_EQ(Cell(shortRow + 2, 1), QStringLiteral("B40"));
     EXPECT_EQ(Cell(shortRow + 2, 0), QString());
+}
+
+TEST_F(StatusTableNames, WithDescriptionsEveryColumnShowsItsWholeValue)
+{
+    frmStatusTable& table = Open();
+    const QString description = QStringLiteral("Main hydraulic pump pressure setpoint on the operator side");
+    WriteProgram(QStringLiteral("Press"), {"0040VALVE"}, {"&", "0040" + description});
+    ChooseProgram();
+    table.fgStatus().SetTextMatrix(2, 1, QStringLiteral("B40"));
+    table.fgStatus().SetTextMatrix(3, 1, QStringLiteral("D40"));
+    StatusValue::Show(table.fgStatus(), 3, StatusValue::Widest());
+    table.chkViewDescriptions()->click();
+    ASSERT_EQ(Cell(2, 0), description);
+
+    // The name column: the width the layout gives it, and at least its longest description.
+    const QTableWidget* grid = table.fgStatusTable();
+    const QHeaderView* names = grid->verticalHeader();
+    EXPECT_EQ(table.fgStatus().ColWidth(0), 2 * 1262);
+    EXPECT_GE(names->width(), Twips::ToPixelsX(2 * 1262));
+    for (const QString& text : {description, QStringLiteral("Descriptions")})
+        EXPECT_GE(LayoutChecks::HeaderTextRoom(names, names->width()), LayoutChecks::HeaderTextNeed(names, text))
+            << text.toStdString();
+    // Each value column its largest value and its header, the binary ones included.
+    for (int c = 1; c < 6; ++c) {
+        const int column = c - 1;
+        for (const QString& text : {Cell(3, c), Cell(0, c), Cell(1, c)}) {
+            EXPECT_GE(LayoutChecks::CellTextRoom(grid, column), LayoutChecks::CellTextNeed(grid, text))
+                << c << " " << text.toStdString();
+            EXPECT_GE(LayoutChecks::HeaderTextRoom(grid->horizontalHeader(), grid->columnWidth(column)),
+                      LayoutChecks::HeaderTextNeed(grid->horizontalHeader(), text))
+                << c << " " << text.toStdString();
+        }
+    }
+    // Every column in view, and the window's controls moved along where the grid grew.
+    EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width());
+    const QStringList misplaced = LayoutChecks::Misplaced(&table);
+    EXPECT_TRUE(misplaced.isEmpty()) << misplaced.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(LayoutChecks::OutOfReach(&table));
+
+    // Off again: the name column back to the width the layout gives it.
+    table.chkViewDescriptions()->click();
+    EXPECT_EQ(names->width(), Twips::ToPixelsX(1262));
 }
 
 TEST_F(StatusTableNames, EachNameSwitchFollowsItsFileWhenAProgramIsChosen)

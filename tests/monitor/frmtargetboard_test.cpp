@@ -8,6 +8,7 @@
 #include "shell/routes.h"
 #include "tests/monitor/boardoperations.h"
 #include "tests/support/countingpoll.h"
+#include "tests/support/focuschain.h"
 #include "tests/support/scriptedboxes.h"
 #include "tests/support/simboard.h"
 #include "tests/support/simcontextfixture.h"
@@ -137,6 +138,14 @@ TEST_F(TargetBoardWindowTest, CaptionsAsTheUserSeesThem)
     window.tabTargetBoard()->setCurrentIndex(3);
     EXPECT_TRUE(window.fraTargetBoard(3)->isVisible());
     EXPECT_FALSE(window.fraTargetBoard(0)->isVisible());
+}
+
+TEST_F(TargetBoardWindowTest, TheInvisibleDefaultButtonTakesNoTabStop)
+{
+    Show('2');
+    EXPECT_NE(TabFromBefore(window.cmdDefault()), window.cmdDefault());
+    window.cmdDefault()->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(window.cmdDefault()->hasFocus());
 }
 
 TEST_F(TargetBoardWindowTest, OneOnlinePeriodThroughTheWindow)

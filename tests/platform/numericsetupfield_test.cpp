@@ -1,7 +1,9 @@
 // The numeric set-up field: focus, Enter, Esc, the range check on leaving and the up-down.
 #include "platform/numericsetupfield.h"
+#include "tests/support/layoutchecks.h"
 #include "tests/support/scriptedboxes.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -459,6 +461,50 @@ TEST_F(SetupFieldTest, AClickIntoTheFieldThatHasTheFocusRemembersAndSelectsAgain
     Retype(QStringLiteral("5"));
     QTest::keyClick(Box(), Qt::Key_Escape);
     EXPECT_EQ(field->Text(), QStringLiteral("20"));
+}
+
+TEST_F(SetupFieldTest, TheEntryRuleSelectsAndMovesOnAndLeavesEscToTheWindow)
+{
+    field->SetRule(NumericSetupField::Rule::Entry);
+    TabIn();
+    EXPECT_EQ(Box()->selectedText(), QStringLiteral("12"));
+    QTest::keyClick(Box(), Qt::Key_Return);
+    EXPECT_TRUE(after->hasFocus());
+
+    TabIn();
+    Retype(QStringLiteral("20"));
+    int escapes = 0;
+    struct Watcher : QObject {
+        int* count;
+        explicit Watcher(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                ++*count;
+            return false;
+        }
+    } watcher(&escapes);
+    window.installEventFilter(&watcher);
+    QTest::keyClick(Box(), Qt::Key_Escape);
+    EXPECT_EQ(escapes, 1);
+    EXPECT_EQ(field->Text(), QStringLiteral("20"));
+    EXPECT_TRUE(Box()->hasFocus());
+}
+
+TEST_F(SetupFieldTest, TheBoxShowsTheNumbersOfItsRangeWholeHoweverNarrowItIsPlaced)
+{
+    const struct {
+        int minimum;
+        int maximum;
+    } ranges[] = {{0, 4095}, {2, 4096}, {0, 5999}, {-2048, 0}, {70, 8191}, {1, 32}};
+    for (const auto& range : ranges) {
+        field->SetRange(range.minimum, range.maximum);
+        field->setGeometry(field->x(), field->y(), 10, field->height());
+        for (int number : {range.minimum, range.maximum}) {
+            const QString text = QString::number(number);
+            EXPECT_GE(LayoutChecks::TextRoom(Box()), LayoutChecks::TextNeed(Box(), text)) << text.toStdString();
+        }
+    }
 }
 
 TEST(NumericSetupField, RangeMessage)

@@ -1,9 +1,11 @@
 // The PLS file view, offscreen, opened through its route as the program browser opens it.
 #include "tests/pls/timingfixture.h"
 
+#include "platform/twips.h"
 #include "pls/frmplsview.h"
 #include "pls/plsfiletext.h"
 #include "shell/routes.h"
+#include "tests/support/layoutchecks.h"
 #include "tests/support/nextmodal.h"
 
 #include <QGroupBox>
@@ -147,6 +149,30 @@ TEST_F(PLSViewTest, The4096ConfigurationTable)
     EXPECT_EQ(seen.captions.mid(2, 3),
               (QStringList{"PLS Program:", "Speed Compensation (advance):", "CH00 (msec):"}));
     EXPECT_EQ(seen.captions.last(), QStringLiteral("CH07 (msec):"));
+}
+
+TEST_F(PLSViewTest, EveryConfigurationLineStandsInsideItsFrame)
+{
+    PLSRecord r;
+    r.NumChannels = 8;
+    r.ScaleFactor = 4096;
+    for (const auto& [board, layout] :
+         {std::pair{'E', PLSFileText::Layout::k4096}, std::pair{'>', PLSFileText::Layout::k512}}) {
+        WriteProgram(board, PLSFileText::PcfLine(r, layout)->toLatin1() + "\r\n", QByteArray());
+        QStringList misplaced;
+        int underOk = -1;
+        NextModal<frmPLSView>::Act([&](frmPLSView* view) {
+            misplaced = LayoutChecks::Misplaced(view);
+            underOk = view->height() - (view->cmdOk()->geometry().bottom() + 1);
+            view->cmdOk()->click();
+        });
+        routes.ShowPLSView(install.PathOf(QStringLiteral("prog/Cam.PCF")));
+        QTest::qWait(50);
+        EXPECT_TRUE(misplaced.isEmpty()) << board << ": " << misplaced.join(QLatin1Char('\n')).toStdString();
+        // The window's height counts its title bar: less room under OK than the inside alone leaves.
+        EXPECT_GE(underOk, 0) << board;
+        EXPECT_LT(underOk, Twips::ToPixelsY(855 - 375)) << board;
+    }
 }
 
 TEST_F(PLSViewTest, EightChannelsOfA4096ChannelFile)

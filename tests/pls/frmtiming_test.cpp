@@ -8,6 +8,7 @@
 #include "shell/routes.h"
 #include "tests/support/browserroutes.h"
 #include "tests/support/channelcommands.h"
+#include "tests/support/layoutchecks.h"
 #include "tests/support/linkfixture.h"
 #include "tests/support/shellfixture.h"
 
@@ -146,11 +147,16 @@ TEST_F(TimingWindow, OpensDockedWithItsFramesAndShowsTheOfflineState)
     EXPECT_EQ(sub->geometry(), QRect(120, 0, inner.width() - 120, inner.height()));
     EXPECT_TRUE(wiring.TimingVisible());
 
-    // The frames at their twips; frame 2 and the grid follow the window's height.
-    EXPECT_EQ(window.fraTmg(3)->geometry(), Px(7620, 120, 3315, 1275));
+    // The frames at their twips, wider where the font needs it; frame 2 and the grid follow the
+    // window's height.
+    for (const auto& [frame, design] : {std::pair{3, Px(7620, 120, 3315, 1275)}, {8, Px(7620, 3000, 3315, 2355)}}) {
+        const QRect place = window.fraTmg(frame)->geometry();
+        EXPECT_EQ(place.topLeft(), design.topLeft()) << frame;
+        EXPECT_EQ(place.height(), design.height()) << frame;
+        EXPECT_GE(place.width(), design.width()) << frame;
+    }
     EXPECT_EQ(window.fraTmg(3)->title(), QStringLiteral("Resolver Offset"));
-    EXPECT_EQ(window.fraTmg(8)->geometry(), Px(7620, 3000, 3315, 2355));
-    const int frame2 = Twips::FromPixelsY(sub->height()) - 1000;
+    const int frame2 = Twips::FromPixelsY(window.FrameSize().height()) - 1000;
     EXPECT_EQ(window.fraTmg(2)->geometry(), Px(3780, 120, 3675, frame2));
     EXPECT_EQ(window.fgPLSChannels()->geometry(), Px(180, 240, 3315, frame2 - 435));
     for (int frame : {0, 1})
@@ -551,6 +557,42 @@ TEST_F(TimingWindow, KeysAndArrowsOfTheBoxesReachTheLogic)
     EXPECT_TRUE(on->TextBox()->hasFocus());
     EXPECT_EQ(on->TextBox()->cursorPosition(), 1);
     EXPECT_FALSE(on->TextBox()->hasSelectedText());
+}
+
+TEST_F(TimingWindow, TheFirstEscInABoxRestoresItsValueAndSelectsIt)
+{
+    ShowShell();
+    frmTiming& window = OpenOnlineStopped(8);
+    const struct {
+        const char* what;
+        NumericSetupField* field;
+    } boxes[] = {{"speed compensation", window.txtPLS_CFG(2)}, {"channel", window.txtTmg(1)}};
+    for (const auto& box : boxes) {
+        const QString value = box.field->Text();
+        TypeInto(box.field, QStringLiteral("12"));
+        QTest::keyClick(box.field->TextBox(), Qt::Key_End);
+        QTest::keyClick(box.field->TextBox(), Qt::Key_Escape);
+        EXPECT_EQ(box.field->Text(), value) << box.what;
+        EXPECT_TRUE(box.field->TextBox()->hasFocus()) << box.what;
+        EXPECT_EQ(box.field->TextBox()->selectedText(), value) << box.what;
+    }
+}
+
+TEST_F(TimingWindow, EveryBoxShowsTheNumbersOfItsRangeWhole)
+{
+    // The ranges the boxes have when the window loads are the widest they get.
+    frmTiming& window = OpenOffline();
+    const auto check = [](const char* what, int i, NumericSetupField* field, TimingLayout::Range range) {
+        for (int number : {range.minimum, range.maximum}) {
+            const QString text = QString::number(number);
+            EXPECT_GE(LayoutChecks::TextRoom(field->TextBox()), LayoutChecks::TextNeed(field->TextBox(), text))
+                << what << "(" << i << ") " << text.toStdString();
+        }
+    };
+    for (int i = 0; i < TimingLayout::kCfgBoxes; ++i)
+        check("txtPLS_CFG", i, window.txtPLS_CFG(i), TimingLayout::CfgRange(i));
+    for (int i = 0; i < TimingLayout::kTmgBoxes; ++i)
+        check("txtTmg", i, window.txtTmg(i), TimingLayout::TmgRange(i));
 }
 
 TEST_F(TimingWindow, ARowOfTheGridChoosesItsWindowAndItsCellsCopy)

@@ -8,11 +8,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -102,6 +105,24 @@ TEST_F(ShellTest, FirstStartInAFreshFolderWritesNothing)
     EXPECT_EQ(FilesUnder(install.Root()), before);
     EXPECT_EQ(QDir::currentPath(), QDir(install.Root()).canonicalPath());
     EXPECT_EQ(main.HelpFile(), install.PathOf(QStringLiteral("Help/Tavlin5817.hlp")));
+}
+
+TEST_F(ShellTest, TheFirstSizeShowsTheDockedWindowsWholeWhereTheScreenAllowsIt)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    // Room on the screen: the MDI area holds them whole, taller than it was made.
+    routes.dockedWindowsSize = QSize(screen.width() / 2, std::max(screen.height() * 3 / 4, main.height()));
+    main.ShowAtFirstSize();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    EXPECT_FALSE(main.isMaximized());
+    EXPECT_GE(main.MdiArea()->viewport()->width(), routes.dockedWindowsSize.width());
+    EXPECT_GE(main.MdiArea()->viewport()->height(), routes.dockedWindowsSize.height());
+    main.hide();
+
+    // More than the screen holds: maximised.
+    routes.dockedWindowsSize = screen;
+    main.ShowAtFirstSize();
+    EXPECT_TRUE(main.isMaximized());
 }
 
 TEST_F(ShellTest, StartUpShowsTheRecentListAndMakesAnExistingFirstEntryCurrent)

@@ -26,6 +26,7 @@ public:
     QString browserFolder;
     QString browserFile;
     int browserRightEdge = 0;
+    QSize dockedWindowsSize;
     QString chosenProgram;
     bool newProgramMade = false;
     QString statusTableProgram;
@@ -45,6 +46,7 @@ public:
     QString BrowserFolder() const override { return browserFolder; }
     QString BrowserSelectedFileName() const override { return browserFile; }
     int BrowserRightEdge() const override { return browserRightEdge; }
+    QSize DockedWindowsSize() override { return dockedWindowsSize; }
     bool ShowNewProgramDialog() override
     {
         calls << QStringLiteral("ShowNewProgramDialog");
