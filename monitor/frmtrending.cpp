@@ -93,6 +93,9 @@ frmTrending::~frmTrending()
 {
     loop_.Stop();
     tmrTrending_.stop();
+    // The adapter lets go of the grid model, which goes before the widgets do.
+    delete adapter_;
+    adapter_ = nullptr;
 }
 
 void frmTrending::BuildControls()
