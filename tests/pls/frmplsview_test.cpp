@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTest>
 
 namespace {
 
@@ -66,8 +65,6 @@ protected:
             view->cmdOk()->click();
         });
         routes.ShowPLSView(install.PathOf(relative));
-        // The helper checks that the window closed before the same window opens again.
-        QTest::qWait(50);
         return seen;
     }
 
