@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/framepacer.h"
 #include "platform/gridobserver.h"
 
 #include <QObject>
@@ -7,6 +8,9 @@
 #include <QTableWidget>
 
 #include <functional>
+#include <set>
+#include <utility>
+#include <vector>
 
 class GridModel;
 class QKeyEvent;
@@ -37,6 +41,13 @@ public:
 
     QTableWidget* Table() const { return table_; }
 
+    // The model's changes made inside `change` reach the table at the screen's next frame, with
+    // those made so before them: a grid that changes faster than the screen is drawn at most once
+    // a frame. Any other change of the model, and the user's input, bring the table up to date
+    // first.
+    void ChangeAtNextFrame(const std::function<void()>& change);
+    bool FrameDue() const { return frame_.Due(); }
+
     // GridObserver
     void CellChanged(int row, int col) override;
     void RowsInserted(int at, int count) override;
@@ -66,10 +77,29 @@ private:
     // The end of a click or drag anywhere on the grid: the drag stops, then MouseUp and Click.
     void MouseReleased(Qt::MouseButton button);
     void MakeVisible(int row, int col);
+    void ShowCell(int row, int col);
+    void ShowSelection();
+    void ShowTopRow();
+    // True while changes wait for the frame (the frame is asked for); otherwise what waits is
+    // shown first.
+    bool Deferring();
+    void ShowDeferred();
 
     GridModel& model_;
     QPointer<QTableWidget> table_;
     QLabel* corner_ = nullptr;
     std::function<int(int)> toPixels_;
     enum class Drag { None, Cells, Rows, Columns } drag_ = Drag::None;
+
+    // What waits for the frame: the rows inserted (+) and removed (-) in turn, then the cells
+    // to show again in the model's rows as they stand after them.
+    struct RowMove {
+        int at;
+        int count;
+    };
+    bool deferring_ = false;
+    std::vector<RowMove> rowMoves_;
+    std::set<std::pair<int, int>> cellsDue_;
+    bool allDue_ = false;
+    FramePacer frame_;
 };
