@@ -33,6 +33,22 @@ QImage& ScreenSurface::Layer()
     return autoRedraw_ ? background_ : upper_;
 }
 
+QPainter& ScreenSurface::Painter()
+{
+    QImage& layer = Layer();
+    if (painter_.isActive() && painter_.device() != &layer)
+        painter_.end();
+    if (!painter_.isActive())
+        painter_.begin(&layer);
+    return painter_;
+}
+
+void ScreenSurface::EndPainting() const
+{
+    if (painter_.isActive())
+        painter_.end();
+}
+
 void ScreenSurface::FitLayers() const
 {
     Fit(background_, kBackColor);
@@ -58,6 +74,7 @@ QPointF ScreenSurface::ToPixels(double x, double y) const
 
 void ScreenSurface::Cls()
 {
+    EndPainting();
     FitLayers();
     upper_.fill(Qt::transparent);
     if (autoRedraw_)
@@ -67,6 +84,7 @@ void ScreenSurface::Cls()
 
 QImage ScreenSurface::Composite() const
 {
+    EndPainting();
     FitLayers();
     QImage shown = background_.copy();
     QPainter painter(&shown);
@@ -83,18 +101,18 @@ QSizeF ScreenSurface::MeasureText(const QString& text) const
 
 void ScreenSurface::DrawText(double x, double y, const QString& text)
 {
-    QPainter painter(&Layer());
+    QPainter& painter = Painter();
     const QFont font = CurrentFont();
     painter.setFont(font);
     painter.setPen(PaletteColor(ForeColor));
-    const QFontMetricsF metrics(font, &Layer());
+    const QFontMetricsF metrics(font, painter.device());
     painter.drawText(ToPixels(x, y) + QPointF(0, metrics.ascent()), text);
     update();
 }
 
 void ScreenSurface::DrawLine(double x1, double y1, double x2, double y2)
 {
-    QPainter painter(&Layer());
+    QPainter& painter = Painter();
     painter.setPen(CurrentPen());
     painter.drawLine(ToPixels(x1, y1), ToPixels(x2, y2));
     update();
@@ -102,6 +120,7 @@ void ScreenSurface::DrawLine(double x1, double y1, double x2, double y2)
 
 void ScreenSurface::paintEvent(QPaintEvent*)
 {
+    EndPainting();
     FitLayers();
     QPainter painter(this);
     painter.drawImage(0, 0, background_);
@@ -113,6 +132,7 @@ void ScreenSurface::Fit(QImage& layer, const QColor& fill) const
     const QSize size = this->size().expandedTo(QSize(1, 1));
     if (layer.size() == size)
         return;
+    EndPainting();
     QImage fitted(size, QImage::Format_ARGB32_Premultiplied);
     SetScreenDpi(fitted);
     fitted.fill(fill);
