@@ -2,8 +2,9 @@
 # Installs what the build needs and is missing (Debian), then configures and builds into the
 # folder given: the targets named after it, or everything.
 #   setup.sh [--clang | --sanitize] BUILD [TARGET...]
-# --clang builds with clang; --sanitize with clang under AddressSanitizer and
-# UndefinedBehaviorSanitizer, stopping at the first report of either.
+# --clang builds with clang, without optimisation or debug information (a check that clang takes
+# the code); --sanitize with clang under AddressSanitizer and UndefinedBehaviorSanitizer, stopping
+# at the first report of either.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 compiler=gcc
@@ -20,7 +21,7 @@ configure=()
 case "$compiler" in
   clang)
     packages+=(clang-14)
-    configure+=(-DCMAKE_CXX_COMPILER=clang++-14)
+    configure+=(-DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=None)
     ;;
   sanitize)
     packages+=(clang-14 libclang-rt-14-dev)
