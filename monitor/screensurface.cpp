@@ -10,6 +10,7 @@
 namespace {
 
 const QColor kBackColor = Qt::white;
+constexpr int kMeasuredTexts = 1000;
 
 // The layers are painted at the screen's logical resolution, so fonts in points come out at the
 // size the text measuring reports.
@@ -94,9 +95,18 @@ QImage ScreenSurface::Composite() const
 
 QSizeF ScreenSurface::MeasureText(const QString& text) const
 {
-    const QFontMetricsF metrics(CurrentFont(), &background_);
-    return QSizeF(metrics.horizontalAdvance(text) * UnitsPerInch() / Twips::ScreenDpiX(),
-                  metrics.lineSpacing() * UnitsPerInch() / Twips::ScreenDpiY());
+    const QFont font = CurrentFont();
+    // A plot measures the same few numbers again and again.
+    const QString key = font.key() + QLatin1Char('\n') + text;
+    auto known = measured_.constFind(key);
+    if (known == measured_.constEnd()) {
+        const QFontMetricsF metrics(font, &background_);
+        if (measured_.size() > kMeasuredTexts)
+            measured_.clear();
+        known = measured_.insert(key, QSizeF(metrics.horizontalAdvance(text), metrics.lineSpacing()));
+    }
+    return QSizeF(known->width() * UnitsPerInch() / Twips::ScreenDpiX(),
+                  known->height() * UnitsPerInch() / Twips::ScreenDpiY());
 }
 
 void ScreenSurface::DrawText(double x, double y, const QString& text)

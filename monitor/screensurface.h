@@ -2,6 +2,7 @@
 
 #include "monitor/drawingsurface.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -44,4 +45,5 @@ private:
     mutable QImage background_;
     mutable QImage upper_;
     mutable QPainter painter_;
+    mutable QHash<QString, QSizeF> measured_;  // pixels, by font and text
 };
