@@ -1,12 +1,13 @@
 // Trending against the simulated board at 9600 baud with wire time, through the trending window
-// and the real serial port: "Continuous" (one read a pass of the window's loop) and "100 msec"
-// (one read a timer tick). For each, the time of the samples' reads against the wire time of
-// their bytes, the CPU used while sampling waits on the board or the timer, and the bare pty loop
-// beside it.
+// with Graph Live on and the real serial port: "Continuous" (one read a pass of the window's loop)
+// and "100 msec" (one read a timer tick). For each, the time of the samples' reads against the
+// wire time of their bytes, the CPU used while sampling waits on the board or the timer, the CPU
+// of the whole run with its screen updates, and the bare pty loop beside it.
 #include "bench/bareloop.h"
 #include "bench/benchsupport.h"
 #include "bench/benchtime.h"
 #include "monitor/frmtrending.h"
+#include "monitor/screensurface.h"
 #include "platform/installfolder.h"
 #include "platform/messageboxes.h"
 #include "platform/qtserialport.h"
@@ -101,29 +102,59 @@ private:
     double start_ = 0;
 };
 
+// How often a widget is painted.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 struct Run {
     qint64 samples;
     double wall;
-    double cpu;
+    double cpu;         // the user-interface thread
+    double programCpu;  // every thread but the simulated board's
     std::size_t bytes;
+    int graphPaints;
 };
 
 // Acquires until `samples` more samples are in, waiting on the event loop between events.
 Run Acquire(frmTrending& window, boardsim::BoardSim& sim, int samples)
 {
     sim.ClearLog();
+    PaintCounter graph(window.picGraph());
     const qint64 target = window.Samples().SampleCount() + samples;
-    const double w0 = WallSeconds(), c0 = ThreadCpuSeconds();
+    const double w0 = WallSeconds(), c0 = ThreadCpuSeconds(), p0 = ProcessCpuSeconds() - sim.CpuSeconds();
     window.chkAcquire()->setChecked(true);
     while (window.Samples().SampleCount() < target)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     window.chkAcquire()->setChecked(false);
-    return {samples, WallSeconds() - w0, ThreadCpuSeconds() - c0, sim.Log().size()};
+    return {samples, WallSeconds() - w0, ThreadCpuSeconds() - c0, ProcessCpuSeconds() - sim.CpuSeconds() - p0,
+            sim.Log().size(), graph.paints};
 }
 
 double Wire(std::size_t bytes)
 {
     return static_cast<double>(bytes) * kBitsPerByte / kBaud;
+}
+
+void ReportWholeRun(QTextStream& out, const Run& run)
+{
+    out << QStringLiteral("  the whole run with its screen updates: %1 s, %2 samples and %3 graph paints a second, "
+                          "%4% of one core for the program (target under 10%)\n")
+               .arg(run.wall, 0, 'f', 3)
+               .arg(run.samples / run.wall, 0, 'f', 1)
+               .arg(run.graphPaints / run.wall, 0, 'f', 1)
+               .arg(run.programCpu / run.wall * 100, 0, 'f', 1);
 }
 
 void Report(QTextStream& out, const QString& name, const Run& run, double exchanges, double handlers,
@@ -176,8 +207,9 @@ int main(int argc, char** argv)
     window.cboAddress()->setEditText(QStringLiteral("B%1").arg(kAddress));
     window.cboAddress_KeyPress(13);
     window.optOptions(1)->setChecked(true);  // Time Interval
+    window.chkLiveData()->click();
 
-    out << QStringLiteral("Trending B%1 at %2 baud with wire time\n\n").arg(kAddress).arg(kBaud);
+    out << QStringLiteral("Trending B%1 at %2 baud with wire time, Graph Live\n\n").arg(kAddress).arg(kBaud);
     out.flush();
 
     // Continuous: the loop reads back to back, one read a pass; its passes are timed, and between
@@ -196,12 +228,7 @@ int main(int argc, char** argv)
     Report(out, QStringLiteral("Continuous"), c, port.exchangeSeconds, passWall, QStringLiteral("loop passes"));
     out << QStringLiteral("  CPU while waiting on the board (in the passes): %1% of one core (target under 10%)\n")
                .arg(passCpu / passWall * 100, 0, 'f', 1);
-    out << QStringLiteral("  the whole run with the window's screen updates between the passes: %1 s, %2 times the "
-                          "wire time, %3% CPU, %4 samples a second\n")
-               .arg(c.wall, 0, 'f', 3)
-               .arg(c.wall / Wire(c.bytes), 0, 'f', 3)
-               .arg(c.cpu / c.wall * 100, 0, 'f', 1)
-               .arg(c.samples / c.wall, 0, 'f', 1);
+    ReportWholeRun(out, c);
     out.flush();
 
     // 100 msec: one read a tick; the ticks' handlers are timed, the rest is waiting on the timer.
@@ -211,12 +238,13 @@ int main(int argc, char** argv)
     port.exchangeSeconds = 0;
     const Run t = Acquire(window, sim, ticks);
     tick.counting = false;
-    Report(out, QStringLiteral("100 msec"), t, port.exchangeSeconds, tick.readSeconds, QStringLiteral("timer ticks"));
+    const double tickReads = port.exchangeSeconds;
+    Report(out, QStringLiteral("100 msec"), t, tickReads, tick.readSeconds, QStringLiteral("timer ticks"));
     out << QStringLiteral("  CPU over the run of %1 s, waiting on the timer and the board: %2% of one core (target "
                           "under 10%)\n")
                .arg(t.wall, 0, 'f', 3)
                .arg(t.cpu / t.wall * 100, 0, 'f', 1);
-    out << QStringLiteral("  %1 samples a second\n").arg(t.samples / t.wall, 0, 'f', 1);
+    ReportWholeRun(out, t);
     out.flush();
 
     // The same kind of exchanges without the link and the window, on the same wire.
@@ -232,6 +260,12 @@ int main(int argc, char** argv)
                .arg(ticks)
                .arg(perTick)
                .arg(paced ? *paced / pacedWire : -1, 0, 'f', 3);
+    if (paced) {
+        out << QStringLiteral("The timer ticks over the paced bare loop: %1 (target at most 1.05); the ticks' own work "
+                              "(grid, counter), less their reads: %2% of the wire time\n")
+                   .arg(tick.readSeconds / Wire(t.bytes) / (*paced / pacedWire), 0, 'f', 3)
+                   .arg((tick.readSeconds - tickReads) / Wire(t.bytes) * 100, 0, 'f', 1);
+    }
     out << QStringLiteral("\nCheck: the newest sample reads %1 (B%2 holds %3)\n")
                .arg(window.fgTrend().TextMatrix(1, 2))
                .arg(kAddress)

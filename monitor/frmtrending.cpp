@@ -94,6 +94,9 @@ frmTrending::~frmTrending()
 {
     loop_.Stop();
     tmrTrending_.stop();
+    // The adapter lets go of the grid model, which goes before the widgets do.
+    delete adapter_;
+    adapter_ = nullptr;
 }
 
 void frmTrending::BuildControls()
@@ -429,7 +432,14 @@ void frmTrending::SetSampleInterval()
 
 void frmTrending::AddSample(const QString& value)
 {
-    samples_.AddTrendSample(value);
+    // Samples may come faster than the screen shows them: the grid, the counter and the live
+    // graph show them at its next frame.
+    adapter_->ChangeAtNextFrame([&] { samples_.AddTrendSample(value); });
+    frame_.Request();
+}
+
+void frmTrending::ShowFrame()
+{
     lblSamples_->setText(samples_.CounterText());
     if (chkLiveData_->isChecked())
         GraphTrendData();

@@ -5,6 +5,7 @@
 #include "monitor/trendsampler.h"
 #include "monitor/trendsamples.h"
 #include "platform/dockedchild.h"
+#include "platform/framepacer.h"
 #include "platform/gridmodel.h"
 #include "platform/pollingloop.h"
 
@@ -131,6 +132,7 @@ private:
     void ResetControls();
     void SetSampleInterval();
     void AddSample(const QString& value);
+    void ShowFrame();
     void GraphTrendData();
     void Redraw();
     void FocusDefault();
@@ -151,6 +153,7 @@ private:
     PollingLoop loop_;
     QTimer tmrTrending_;
     GridAdapter* adapter_ = nullptr;
+    FramePacer frame_{[this] { ShowFrame(); }};
     bool resizing_ = false;
     bool entering_ = false;
 

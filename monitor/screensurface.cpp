@@ -10,6 +10,7 @@
 namespace {
 
 const QColor kBackColor = Qt::white;
+constexpr int kMeasuredTexts = 1000;
 
 // The layers are painted at the screen's logical resolution, so fonts in points come out at the
 // size the text measuring reports.
@@ -31,6 +32,22 @@ QImage& ScreenSurface::Layer()
 {
     FitLayers();
     return autoRedraw_ ? background_ : upper_;
+}
+
+QPainter& ScreenSurface::Painter()
+{
+    QImage& layer = Layer();
+    if (painter_.isActive() && painter_.device() != &layer)
+        painter_.end();
+    if (!painter_.isActive())
+        painter_.begin(&layer);
+    return painter_;
+}
+
+void ScreenSurface::EndPainting() const
+{
+    if (painter_.isActive())
+        painter_.end();
 }
 
 void ScreenSurface::FitLayers() const
@@ -58,6 +75,7 @@ QPointF ScreenSurface::ToPixels(double x, double y) const
 
 void ScreenSurface::Cls()
 {
+    EndPainting();
     FitLayers();
     upper_.fill(Qt::transparent);
     if (autoRedraw_)
@@ -67,6 +85,7 @@ void ScreenSurface::Cls()
 
 QImage ScreenSurface::Composite() const
 {
+    EndPainting();
     FitLayers();
     QImage shown = background_.copy();
     QPainter painter(&shown);
@@ -76,25 +95,34 @@ QImage ScreenSurface::Composite() const
 
 QSizeF ScreenSurface::MeasureText(const QString& text) const
 {
-    const QFontMetricsF metrics(CurrentFont(), &background_);
-    return QSizeF(metrics.horizontalAdvance(text) * UnitsPerInch() / Twips::ScreenDpiX(),
-                  metrics.lineSpacing() * UnitsPerInch() / Twips::ScreenDpiY());
+    const QFont font = CurrentFont();
+    // A plot measures the same few numbers again and again.
+    const QString key = font.key() + QLatin1Char('\n') + text;
+    auto known = measured_.constFind(key);
+    if (known == measured_.constEnd()) {
+        const QFontMetricsF metrics(font, &background_);
+        if (measured_.size() > kMeasuredTexts)
+            measured_.clear();
+        known = measured_.insert(key, QSizeF(metrics.horizontalAdvance(text), metrics.lineSpacing()));
+    }
+    return QSizeF(known->width() * UnitsPerInch() / Twips::ScreenDpiX(),
+                  known->height() * UnitsPerInch() / Twips::ScreenDpiY());
 }
 
 void ScreenSurface::DrawText(double x, double y, const QString& text)
 {
-    QPainter painter(&Layer());
+    QPainter& painter = Painter();
     const QFont font = CurrentFont();
     painter.setFont(font);
     painter.setPen(PaletteColor(ForeColor));
-    const QFontMetricsF metrics(font, &Layer());
+    const QFontMetricsF metrics(font, painter.device());
     painter.drawText(ToPixels(x, y) + QPointF(0, metrics.ascent()), text);
     update();
 }
 
 void ScreenSurface::DrawLine(double x1, double y1, double x2, double y2)
 {
-    QPainter painter(&Layer());
+    QPainter& painter = Painter();
     painter.setPen(CurrentPen());
     painter.drawLine(ToPixels(x1, y1), ToPixels(x2, y2));
     update();
@@ -102,6 +130,7 @@ void ScreenSurface::DrawLine(double x1, double y1, double x2, double y2)
 
 void ScreenSurface::paintEvent(QPaintEvent*)
 {
+    EndPainting();
     FitLayers();
     QPainter painter(this);
     painter.drawImage(0, 0, background_);
@@ -113,6 +142,7 @@ void ScreenSurface::Fit(QImage& layer, const QColor& fill) const
     const QSize size = this->size().expandedTo(QSize(1, 1));
     if (layer.size() == size)
         return;
+    EndPainting();
     QImage fitted(size, QImage::Format_ARGB32_Premultiplied);
     SetScreenDpi(fitted);
     fitted.fill(fill);

@@ -2,7 +2,9 @@
 
 #include "monitor/drawingsurface.h"
 
+#include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 // A drawing area on the screen. What is drawn while AutoRedraw is on lands on a kept background
@@ -30,6 +32,10 @@ protected:
 
 private:
     QImage& Layer();
+    // One painter serves a run of drawing on a layer (a plot draws hundreds of lines); it ends
+    // before a layer is read, filled, replaced or changed for the other.
+    QPainter& Painter();
+    void EndPainting() const;
     QPointF ToPixels(double x, double y) const;
     // The layers follow the area's size, also while it is hidden (no resize events then).
     void FitLayers() const;
@@ -38,4 +44,6 @@ private:
     bool autoRedraw_ = false;
     mutable QImage background_;
     mutable QImage upper_;
+    mutable QPainter painter_;
+    mutable QHash<QString, QSizeF> measured_;  // pixels, by font and text
 };

@@ -46,7 +46,8 @@ bool IsNavigationKey(int key)
 }  // namespace
 
 GridAdapter::GridAdapter(GridModel& model, QTableWidget* table, std::function<int(int)> twipsToPixels)
-    : QObject(table), model_(model), table_(table), toPixels_(std::move(twipsToPixels))
+    : QObject(table), model_(model), table_(table), toPixels_(std::move(twipsToPixels)),
+      frame_([this] { ShowDeferred(); })
 {
     if (!toPixels_) {
         toPixels_ = [this](int twips) {
@@ -107,15 +108,15 @@ void GridAdapter::ShowAll()
         ShowRowHeader(r - fixedRows);
         for (int c = fixedCols; c < model_.Cols(); ++c) {
             if (!model_.TextMatrix(r, c).isEmpty())
-                CellChanged(r, c);
+                ShowCell(r, c);
         }
     }
     counting_ = true;
     CountAll();
     ShowCorner();
     ShowColumns();
-    SelectionChanged();
-    TopRowChanged();
+    ShowSelection();
+    ShowTopRow();
 }
 
 void GridAdapter::ShowHeaderCell(int row, int col)
@@ -219,10 +220,75 @@ void GridAdapter::ShowColumns()
     ReportView();
 }
 
+void GridAdapter::ChangeAtNextFrame(const std::function<void()>& change)
+{
+    const bool was = std::exchange(deferring_, true);
+    change();
+    deferring_ = was;
+}
+
+bool GridAdapter::Deferring()
+{
+    if (!deferring_) {
+        frame_.Flush();
+        return false;
+    }
+    frame_.Request();
+    return true;
+}
+
+void GridAdapter::ShowDeferred()
+{
+    const std::vector<RowMove> moves = std::exchange(rowMoves_, {});
+    const std::set<std::pair<int, int>> cells = std::exchange(cellsDue_, {});
+    if (!table_)
+        return;
+    if (std::exchange(allDue_, false)) {
+        ShowAll();
+        return;
+    }
+    // Rows that came in are filled below with the rest, so no row header is made twice.
+    const int fixedRows = model_.FixedRows();
+    for (const RowMove& move : moves) {
+        if (move.count > 0)
+            table_->model()->insertRows(move.at - fixedRows, move.count);
+        else
+            RemoveTableRows(move.at - fixedRows, -move.count);
+    }
+    int headerRow = -1;
+    for (const auto& [row, col] : cells) {
+        if (row >= model_.Rows())
+            continue;
+        if (col >= model_.FixedCols()) {
+            ShowCell(row, col);
+        } else if (row != headerRow) {
+            headerRow = row;
+            ShowRowHeader(row - fixedRows);
+        }
+    }
+    ShowSelection();
+    ShowTopRow();
+    // The table lays its rows out now rather than at the next turn, so the frame is painted once.
+    if (!moves.empty())
+        table_->doItemsLayout();
+}
+
 void GridAdapter::CellChanged(int row, int col)
 {
     if (!table_)
         return;
+    if (Deferring()) {
+        if (row < model_.FixedRows())
+            allDue_ = true;
+        else
+            cellsDue_.insert({row, col});
+        return;
+    }
+    ShowCell(row, col);
+}
+
+void GridAdapter::ShowCell(int row, int col)
+{
     if (row < model_.FixedRows() || col < model_.FixedCols()) {
         ShowHeaderCell(row, col);
         return;
@@ -249,12 +315,24 @@ void GridAdapter::RowsInserted(int at, int count)
 {
     if (!table_)
         return;
+    if (Deferring()) {
+        std::set<std::pair<int, int>> moved;
+        for (const auto& [row, col] : cellsDue_)
+            moved.insert({row >= at ? row + count : row, col});
+        for (int r = at; r < at + count; ++r) {
+            for (int c = 0; c < model_.Cols(); ++c)
+                moved.insert({r, c});
+        }
+        cellsDue_ = std::move(moved);
+        rowMoves_.push_back({at, count});
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         const int r = at - model_.FixedRows() + i;
         table_->insertRow(r);
         ShowRowHeader(r);
     }
-    SelectionChanged();
+    ShowSelection();
     ReportView();
 }
 
@@ -262,27 +340,48 @@ void GridAdapter::RowsRemoved(int at, int count)
 {
     if (!table_)
         return;
+    if (Deferring()) {
+        std::set<std::pair<int, int>> moved;
+        for (const auto& [row, col] : cellsDue_) {
+            if (row < at)
+                moved.insert({row, col});
+            else if (row >= at + count)
+                moved.insert({row - count, col});
+        }
+        cellsDue_ = std::move(moved);
+        rowMoves_.push_back({at, -count});
+        return;
+    }
+    RemoveTableRows(at - model_.FixedRows(), count);
+    ShowSelection();
+    ReportView();
+}
+
+void GridAdapter::RemoveTableRows(int tableRow, int count)
+{
+    // The texts going with the rows no longer hold their columns wide.
     const int fixedCols = model_.FixedCols();
-    for (int i = 0; i < count; ++i) {
-        const int r = at - model_.FixedRows();
+    for (int r = tableRow; r < tableRow + count; ++r) {
         if (const QTableWidgetItem* header = table_->verticalHeaderItem(r))
             CountText(0, header->text(), -1);
         for (int c = 0; c < table_->columnCount(); ++c) {
             if (const QTableWidgetItem* item = table_->item(r, c))
                 CountText(c + fixedCols, item->text(), -1);
         }
-        table_->removeRow(r);
     }
+    table_->model()->removeRows(tableRow, count);
     for (int c = 0; c < model_.Cols(); ++c) {
         if (c == 0 || c >= fixedCols)
             Refit(c);
     }
-    SelectionChanged();
-    ReportView();
 }
 
 void GridAdapter::Reset()
 {
+    if (table_ && Deferring()) {
+        allDue_ = true;
+        return;
+    }
     ShowAll();
 }
 
@@ -290,10 +389,20 @@ void GridAdapter::ColumnsChanged()
 {
     if (!table_)
         return;
+    if (Deferring()) {
+        allDue_ = true;
+        return;
+    }
     ShowColumns();
 }
 
 void GridAdapter::SelectionChanged()
+{
+    if (table_ && !Deferring())
+        ShowSelection();
+}
+
+void GridAdapter::ShowSelection()
 {
     if (!table_ || table_->rowCount() == 0 || table_->columnCount() == 0)
         return;
@@ -308,6 +417,12 @@ void GridAdapter::SelectionChanged()
 }
 
 void GridAdapter::TopRowChanged()
+{
+    if (table_ && !Deferring())
+        ShowTopRow();
+}
+
+void GridAdapter::ShowTopRow()
 {
     if (!table_)
         return;
@@ -476,13 +591,16 @@ bool GridAdapter::eventFilter(QObject* watched, QEvent* event)
         return false;
     switch (event->type()) {
     case QEvent::KeyPress:
-        if (watched == table_)
+        if (watched == table_) {
+            frame_.Flush();  // the keys move over the rows as they stand
             return TableKey(static_cast<QKeyEvent*>(event));
+        }
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease: {
+        frame_.Flush();
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (watched == table_->viewport())
             return CellMouse(mouse);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/framepacer.h"
 #include "platform/gridobserver.h"
 
 #include <QObject>
@@ -8,6 +9,9 @@
 
 #include <functional>
 #include <map>
+#include <set>
+#include <utility>
+#include <vector>
 
 class GridModel;
 class QKeyEvent;
@@ -46,6 +50,13 @@ public:
     int WholeWidth() const;
     // A column's shown width changed with its texts.
     std::function<void()> ColumnsFitted;
+
+    // The model's changes made inside `change` reach the table at the screen's next frame, with
+    // those made so before them: a grid that changes faster than the screen is drawn at most once
+    // a frame. Any other change of the model, and the user's input, bring the table up to date
+    // first.
+    void ChangeAtNextFrame(const std::function<void()>& change);
+    bool FrameDue() const { return frame_.Due(); }
 
     // GridObserver
     void CellChanged(int row, int col) override;
@@ -86,6 +97,15 @@ private:
     int FittedWidth(int col) const;
     bool ShowWidth(int col);
     void Refit(int col);
+    void ShowCell(int row, int col);
+    // Takes table rows out with the widths their texts counted.
+    void RemoveTableRows(int tableRow, int count);
+    void ShowSelection();
+    void ShowTopRow();
+    // True while changes wait for the frame (the frame is asked for); otherwise what waits is
+    // shown first.
+    bool Deferring();
+    void ShowDeferred();
 
     GridModel& model_;
     QPointer<QTableWidget> table_;
@@ -96,4 +116,16 @@ private:
     QList<std::map<int, int>> textWidths_;
     QStringList widestValues_;
     bool counting_ = true;
+
+    // What waits for the frame: the rows inserted (+) and removed (-) in turn, then the cells
+    // to show again in the model's rows as they stand after them.
+    struct RowMove {
+        int at;
+        int count;
+    };
+    bool deferring_ = false;
+    std::vector<RowMove> rowMoves_;
+    std::set<std::pair<int, int>> cellsDue_;
+    bool allDue_ = false;
+    FramePacer frame_;
 };

@@ -772,7 +772,7 @@ void frmTiming::ShowGridSelection(bool focused)
     // The selection is highlighted only while the grid has the focus; the cells' text is blue,
     // and the system's grey while the grid is disabled.
     QPalette cells = QApplication::palette(fgPLSChannels_);
-    const QColor blue(QRgb(TimingLayout::kGridCellRgb));
+    const QColor blue{QRgb(TimingLayout::kGridCellRgb)};
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         cells.setColor(group, QPalette::Text, blue);
         if (!focused) {

@@ -128,7 +128,8 @@ private:
     GridModel grid_;
     GridAdapter* adapter_ = nullptr;
     PollingLoop loop_;
-    QPointer<QMdiArea> mdi_;
+    // Held as a plain object: the area may be half destroyed when this window goes with it.
+    QPointer<QObject> mdi_;
     bool applying_ = false;
     bool resizing_ = false;
     int appliedRow_ = -1;

@@ -30,6 +30,7 @@ TEST(DataRangeTest, LeavingAFieldChecksItThenBoth)
         // Only the field left must be a number; the other is read for its leading number.
         {68, 0, "100", "abc", kRange68, "100", "7167"},
         {68, 0, "9000", "7167", kRange68, "32", "7167"},
+        {68, 0, "7168", "7167", kRange68, "32", "7167"},
         {68, 1, "32", "9000", kRange68, "32", "7167"},
         {68, 0, "-5", "40", kRange68, "32", "40"},
         {68, 0, "31", "32", kRange68, "32", "32"},

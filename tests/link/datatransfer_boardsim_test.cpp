@@ -7,7 +7,6 @@
 #include "tests/support/simlinkfixture.h"
 
 #include <QPushButton>
-#include <QTimer>
 
 #include <atomic>
 #include <set>
@@ -63,25 +62,18 @@ protected:
         return addresses;
     }
 
-    CountingPoll poll;
-    frmWaitDisplay window{&poll};
-    TransferRequest request;
-};
-
-TEST_F(DataTransferSimTest, ImageDownloadByBoardCode)
-{
-    const struct {
+    struct DownloadCase {
         int code;
-        int from;  // the standard range when 0
+        int from;
         int to;
         int windowFirst;
         int windowLast;
-    } cases[] = {
-        {50, 32, 8175, 0, 8175},
-        {49, 100, 120, 70, 219},
-        {68, 500, 520, 0, 7167},
     };
-    for (const auto& c : cases) {
+
+    // Downloads the pattern's image of the case's window over its range: every address of the
+    // range but the span the large boards skip is written, in order, and nothing else.
+    void Download(const DownloadCase& c)
+    {
         for (int a = 0; a < 8192; ++a)
             sim.Poke(a, kUntouched);
         SetImageFile(Image(c.windowFirst, c.windowLast, Pattern));
@@ -92,14 +84,38 @@ TEST_F(DataTransferSimTest, ImageDownloadByBoardCode)
             if (!(large && a >= 156 && a <= 511))
                 expected.push_back(a);
         }
-        EXPECT_EQ(WrittenAddresses(), expected) << c.code;
+        EXPECT_EQ(WrittenAddresses(), expected) << c.code << " B" << c.from;
         for (int a = 0; a < 8192; ++a) {
             const bool written = std::binary_search(expected.begin(), expected.end(), a);
-            ASSERT_EQ(sim.Peek(a), written ? Pattern(a) : kUntouched) << c.code << " B" << a;
+            ASSERT_EQ(sim.Peek(a), written ? Pattern(a) : kUntouched) << c.code << " B" << c.from << ": B" << a;
         }
         EXPECT_TRUE(boxes.Boxes().empty());
         EXPECT_FALSE(link.CommError);
     }
+
+    CountingPoll poll;
+    frmWaitDisplay window{&poll};
+    TransferRequest request;
+};
+
+TEST_F(DataTransferSimTest, ImageDownloadByBoardCode)
+{
+    const DownloadCase cases[] = {
+        {50, 32, 40, 0, 8175},      // the foot of the standard range
+        {50, 150, 520, 0, 8175},    // across the span that is not written
+        {50, 8168, 8175, 0, 8175},  // the top of the window
+        {49, 100, 120, 70, 219},
+        {68, 500, 520, 0, 7167},
+        {68, 7160, 7167, 0, 7167},
+    };
+    for (const DownloadCase& c : cases)
+        Download(c);
+}
+
+// The whole standard range of a board with the largest window, as one transfer.
+TEST_F(DataTransferSimTest, ImageDownloadOfAWholeStandardRange)
+{
+    Download({50, 32, 8175, 0, 8175});
 }
 
 TEST_F(DataTransferSimTest, ImageUploadByBoardCode)
@@ -115,7 +131,8 @@ TEST_F(DataTransferSimTest, ImageUploadByBoardCode)
         int windowLast;
         bool oldImage;
     } cases[] = {
-        {50, 32, 8175, 0, 8175, true},  // fields 0 to 31 come from the old image
+        {50, 32, 40, 0, 8175, true},  // fields 0 to 31 come from the old image
+        {50, 8168, 8175, 0, 8175, true},
         {49, 100, 120, 70, 219, true},
         {68, 1000, 1010, 0, 7167, false},  // no old image: 00 outside the range
     };
@@ -129,7 +146,7 @@ TEST_F(DataTransferSimTest, ImageUploadByBoardCode)
                 return Pattern(a);
             return c.oldImage ? old(a) : 0;
         });
-        EXPECT_EQ(ImageFile(), expected) << c.code;
+        EXPECT_EQ(ImageFile(), expected) << c.code << " B" << c.from;
         EXPECT_TRUE(boxes.Boxes().empty());
     }
 }
@@ -141,11 +158,19 @@ TEST_F(DataTransferSimTest, CancelHalfwayThroughASlowUploadKeepsTheImage)
     boardsim::Switches slow;
     slow.replyDelayMs = 2;
     SetSwitches(slow);
-    QTimer::singleShot(300, window.cmdCancel, &QPushButton::click);
+    // Cancel is pressed once the board has taken this many of the upload's bytes.
+    constexpr std::size_t kCancelAt = 400;
+    std::size_t taken = 0;  // counted on the board's thread
+    QPushButton* cancel = window.cmdCancel;
+    sim.SetByteWatcher([&taken, cancel](const boardsim::LogEntry& entry) {
+        if (entry.fromHost && ++taken == kCancelAt)
+            QMetaObject::invokeMethod(cancel, &QPushButton::click, Qt::QueuedConnection);
+    });
     Run(2, 68, 32, 7167);
+    sim.SetByteWatcher({});
     EXPECT_EQ(ImageFile(), old);
     const std::size_t hostBytes = HostBytes().size();
-    EXPECT_GT(hostBytes, 0u);
+    EXPECT_GE(hostBytes, kCancelAt);
     EXPECT_LT(hostBytes, 4u * 7136u);
     EXPECT_EQ(poll.resumed, poll.suspended);
     EXPECT_TRUE(boxes.Boxes().empty());

@@ -266,7 +266,8 @@ TEST_F(TrendingWindowTest, ContinuousSamplingFillsTheGridNewestFirst)
     ASSERT_TRUE(Pump([&] { return Cell(1, 2) == QStringLiteral("9"); }));
     window->chkAcquire()->click();
     EXPECT_GT(window->Samples().SampleCount(), before);
-    EXPECT_EQ(window->lblSamples()->text(), window->Samples().CounterText());
+    // The counter shows the last samples at the screen's next frame.
+    EXPECT_TRUE(Pump([this] { return window->lblSamples()->text() == window->Samples().CounterText(); }));
     EXPECT_EQ(Cell(window->Samples().SampleCount(), 2), QStringLiteral("7"));  // the oldest sample
     EXPECT_LE(Rows(), 257);
 }
@@ -406,27 +407,60 @@ TEST_F(TrendingWindowTest, SampleCountFieldRefusesOutOfRangeAndRedraws)
     EXPECT_EQ(window->fgTrend().Col(), 2);
 }
 
+int BluePixels(const QImage& shown)
+{
+    int n = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            n += shown.pixelColor(x, y) == QColor(0, 0, 255) ? 1 : 0;
+    return n;
+}
+
 TEST_F(TrendingWindowTest, GraphLiveReplotsAfterEverySample)
 {
     Online();
     Open();
     window->chkLiveData()->click();
-    auto blue = [this] {
-        const QImage shown = window->picGraph()->Composite();
-        int n = 0;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                n += shown.pixelColor(x, y) == QColor(0, 0, 255) ? 1 : 0;
-        return n;
-    };
+    auto blue = [this] { return BluePixels(window->picGraph()->Composite()); };
+    // The counter and the graph show the same screen frame.
+    auto shows = [this](const char* counter) { return window->lblSamples()->text() == QLatin1String(counter); };
     board.Poke(100, 0);
     Sampling(0, 0);
-    ASSERT_TRUE(Pump([this] { return window->Samples().SampleCount() == 1; }));
+    ASSERT_TRUE(Pump([&] { return shows("1"); }));
     const int flat = blue();
     board.Poke(100, 200);
-    ASSERT_TRUE(Pump([this] { return window->Samples().SampleCount() == 2; }));
+    ASSERT_TRUE(Pump([&] { return shows("2"); }));
     EXPECT_GT(blue(), flat);  // the trace rises from the left axis
     EXPECT_EQ(window->fgTrend().Col(), 2);
+}
+
+// Samples that come faster than the screen are shown together at its next frame: the samples are
+// in the grid at once, and the table, the counter and the graph show them then.
+TEST_F(TrendingWindowTest, SamplesBetweenTwoFramesAreShownTogetherAtTheNext)
+{
+    Online();
+    Open();
+    window->chkLiveData()->click();
+    Sampling(1, 1);
+    window->tmrTrending().stop();  // the test takes the samples
+    ASSERT_TRUE(Pump([this] { return window->lblSamples()->text() == QStringLiteral("0"); }));
+    const QImage graph = window->picGraph()->Composite();
+    const int rows = window->fgTrendTable()->rowCount();
+    for (int value : {0, 100, 200}) {
+        board.Poke(100, value);
+        window->tmrTrending_Timer();
+    }
+    EXPECT_EQ(Cell(1, 2), QStringLiteral("200"));
+    EXPECT_EQ(Cell(3, 2), QStringLiteral("0"));
+    EXPECT_EQ(window->lblSamples()->text(), QStringLiteral("0"));
+    EXPECT_EQ(window->fgTrendTable()->rowCount(), rows);
+    EXPECT_EQ(window->picGraph()->Composite(), graph);
+
+    ASSERT_TRUE(Pump([this] { return window->lblSamples()->text() == QStringLiteral("3"); }));
+    ASSERT_EQ(window->fgTrendTable()->rowCount(), rows + 3);
+    EXPECT_EQ(window->fgTrendTable()->item(0, 1)->text(), QStringLiteral("200"));
+    EXPECT_EQ(window->fgTrendTable()->item(2, 1)->text(), QStringLiteral("0"));
+    EXPECT_GT(BluePixels(window->picGraph()->Composite()), BluePixels(graph));
 }
 
 TEST_F(TrendingWindowTest, RightClickPopsUpTheTrendingMenu)

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class GridAdapterTest : public ::testing::Test {
@@ -188,6 +190,162 @@ TEST_F(GridAdapterTest, ProgramMovesAndScrollsShowInTheTable)
     table.resize(500, 600);
     QCoreApplication::processEvents();
     EXPECT_GT(grid.VisibleRows(), shown);
+}
+
+// Two alike grids in their tables: one shows every change as it comes, the other (the fast grid
+// of a trending window) at the screen's next frame.
+class GridAdapterFrameTest : public ::testing::Test {
+protected:
+    struct Shown {
+        GridModel grid;
+        QTableWidget table;
+        GridAdapter adapter{grid, &table, [](int twips) { return twips / 15; }};
+    };
+
+    GridAdapterFrameTest()
+    {
+        for (Shown* shown : {&atOnce, &atFrame}) {
+            GridModel& g = shown->grid;
+            g.SetCols(3);
+            g.SetRows(30);
+            g.SetTextMatrix(0, 1, QStringLiteral("(sec)"));
+            g.SetTextMatrix(0, 2, QStringLiteral("Data:"));
+            for (int r = 1; r < g.Rows(); ++r) {
+                g.SetTextMatrix(r, 0, QString::number(r));
+                g.SetTextMatrix(r, 1, QStringLiteral("t%1").arg(r));
+                g.SetTextMatrix(r, 2, QStringLiteral("v%1").arg(r));
+            }
+            g.SetCurrent(3, 1);
+            shown->table.resize(400, 300);
+            shown->table.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown->table));
+        }
+    }
+
+    void UntilTheFrame() const
+    {
+        while (atFrame.adapter.FrameDue())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+
+    // What a table shows: its rows with their headers, the column headers and the widths their
+    // texts give the columns, the current cell, the selection and the first row in view.
+    static QStringList Seen(const QTableWidget& table)
+    {
+        QStringList seen{QStringLiteral("row headers %1 wide").arg(table.verticalHeader()->width())};
+        for (int c = 0; c < table.columnCount(); ++c)
+            seen << QStringLiteral("%1 %2 wide").arg(table.horizontalHeaderItem(c)->text()).arg(table.columnWidth(c));
+        for (int r = 0; r < table.rowCount(); ++r) {
+            QStringList row{table.verticalHeaderItem(r) ? table.verticalHeaderItem(r)->text() : QStringLiteral("-")};
+            for (int c = 0; c < table.columnCount(); ++c)
+                row << (table.item(r, c) ? table.item(r, c)->text() : QStringLiteral("-"));
+            seen << row.join(QLatin1Char('|'));
+        }
+        seen << QStringLiteral("current %1,%2").arg(table.currentIndex().row()).arg(table.currentIndex().column());
+        for (const QModelIndex& index : table.selectionModel()->selectedIndexes())
+            seen << QStringLiteral("selected %1,%2").arg(index.row()).arg(index.column());
+        seen << QStringLiteral("top %1").arg(table.verticalScrollBar()->value());
+        return seen;
+    }
+
+    Shown atOnce;
+    Shown atFrame;
+};
+
+TEST_F(GridAdapterFrameTest, ChangesForTheNextFrameShowThereAsTheyWouldHaveAtOnce)
+{
+    const struct {
+        const char* name;
+        std::function<void(GridModel&)> change;
+        std::function<void(GridModel&)> shownBefore = {};
+    } cases[] = {
+        {"samples in at the top, out at the bottom, the rows numbered again",
+         [](GridModel& g) {
+             for (int i = 0; i < 4; ++i) {
+                 g.AddItem(1);
+                 g.SetTextMatrix(1, 1, QStringLiteral("0.%1").arg(i));
+                 g.SetTextMatrix(1, 2, QStringLiteral("new %1").arg(i));
+                 g.RemoveItem(g.Rows() - 1);
+                 for (int r = 1; r < 12; ++r)
+                     g.SetTextMatrix(r, 0, QString::number(r));
+             }
+         }},
+        {"a cell changed, then rows in above it",
+         [](GridModel& g) {
+             g.SetTextMatrix(5, 2, QStringLiteral("changed"));
+             g.AddItem(2);
+             g.AddItem(1);
+         }},
+        {"a wide row shown at once, then taken out", [](GridModel& g) { g.RemoveItem(7); },
+         [](GridModel& g) {
+             g.SetTextMatrix(7, 0, QStringLiteral("a row header wider than the rest"));
+             g.SetTextMatrix(7, 2, QStringLiteral("a value wider than the column"));
+         }},
+        {"a changed row taken out",
+         [](GridModel& g) {
+             g.SetTextMatrix(6, 1, QStringLiteral("gone"));
+             g.SetTextMatrix(8, 1, QStringLiteral("below"));
+             g.RemoveItem(6);
+             g.SetTextMatrix(6, 2, QStringLiteral("moved up"));
+         }},
+        {"a row added at the end", [](GridModel& g) {
+             g.AddItem();
+             g.SetTextMatrix(g.Rows() - 1, 2, QStringLiteral("last"));
+         }},
+        {"a column header", [](GridModel& g) { g.SetTextMatrix(0, 2, QStringLiteral("New:")); }},
+        {"the cursor, the selection and the first row",
+         [](GridModel& g) {
+             g.SetCurrent(10, 2);
+             g.SetSelectionEnd(12, 1);
+             g.SetTopRow(8);
+         }},
+        {"fewer rows", [](GridModel& g) { g.SetRows(10); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.shownBefore) {
+            c.shownBefore(atOnce.grid);
+            c.shownBefore(atFrame.grid);
+        }
+        const QStringList before = Seen(atFrame.table);
+        c.change(atOnce.grid);
+        atFrame.adapter.ChangeAtNextFrame([&] { c.change(atFrame.grid); });
+        EXPECT_EQ(Seen(atFrame.table), before);
+        UntilTheFrame();
+        EXPECT_EQ(Seen(atFrame.table), Seen(atOnce.table));
+    }
+}
+
+TEST_F(GridAdapterFrameTest, AChangeMadeAtOnceShowsWhatWaitsFirst)
+{
+    GridModel& g = atFrame.grid;
+    atFrame.adapter.ChangeAtNextFrame([&] {
+        g.AddItem(1);
+        g.SetTextMatrix(1, 2, QStringLiteral("waits"));
+    });
+    g.SetTextMatrix(3, 2, QStringLiteral("at once"));
+    EXPECT_FALSE(atFrame.adapter.FrameDue());
+    EXPECT_EQ(atFrame.table.rowCount(), 30);
+    EXPECT_EQ(atFrame.table.item(0, 1)->text(), QStringLiteral("waits"));
+    EXPECT_EQ(atFrame.table.item(2, 1)->text(), QStringLiteral("at once"));
+}
+
+TEST_F(GridAdapterFrameTest, AClickFindsTheRowsThatWaitForTheFrame)
+{
+    GridModel& g = atFrame.grid;
+    g.SetRows(4);
+    UntilTheFrame();
+    atFrame.adapter.ChangeAtNextFrame([&] {
+        for (int i = 0; i < 3; ++i) {
+            g.AddItem();
+            g.SetTextMatrix(g.Rows() - 1, 1, QStringLiteral("new"));
+        }
+    });
+    QTableWidget& table = atFrame.table;
+    const QPoint sixth(table.columnViewportPosition(1) + 5, table.rowViewportPosition(0) + table.rowHeight(0) * 11 / 2);
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, sixth);
+    EXPECT_EQ(g.Row(), 6);
+    EXPECT_EQ(g.Col(), 2);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTest>
 
 namespace {
 
@@ -68,8 +67,6 @@ protected:
             view->cmdOk()->click();
         });
         routes.ShowPLSView(install.PathOf(relative));
-        // The helper checks that the window closed before the same window opens again.
-        QTest::qWait(50);
         return seen;
     }
 
@@ -167,7 +164,6 @@ TEST_F(PLSViewTest, EveryConfigurationLineStandsInsideItsFrame)
             view->cmdOk()->click();
         });
         routes.ShowPLSView(install.PathOf(QStringLiteral("prog/Cam.PCF")));
-        QTest::qWait(50);
         EXPECT_TRUE(misplaced.isEmpty()) << board << ": " << misplaced.join(QLatin1Char('\n')).toStdString();
         // The window's height counts its title bar: less room under OK than the inside alone leaves.
         EXPECT_GE(underOk, 0) << board;

@@ -96,6 +96,11 @@ TEST(SetpointGridTest, ChannelCountBeyondTheRecordListsSixtyFour)
     grid.Fill(r, 20);
     EXPECT_EQ(grid.RowCount(), 1 + 64 * 2);
     EXPECT_EQ(grid.Cell(127, 0), QStringLiteral("CH77"));
+    // Nor does a row below the listing stand for a channel past them.
+    grid.Fill(r, 140);
+    ASSERT_EQ(grid.RowCount(), 140);
+    for (int row = 0; row < grid.RowCount(); ++row)
+        EXPECT_LT(grid.RowChan(row), PLSRecord::kChannels) << row;
 }
 
 struct SelectCase {

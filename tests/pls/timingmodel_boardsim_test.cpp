@@ -289,6 +289,41 @@ INSTANTIATE_TEST_SUITE_P(Channels, TimingAddTest,
                                                    {{10, 50}, {300, 330}}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Box 5 offers the setpoint numbers of the channel's list as the command leaves it.
+TEST_F(TimingBoardTest, AfterACommandBox5ReachesTheLastWindowOfTheChannel)
+{
+    Pls().AddWindow(2, 40, 80);  // behind the window's back
+    Pls().AddWindow(2, 120, 160);
+    rig->ctx.gPLS.Channel[6]->append(Setpoint{0, 0});
+    const struct {
+        const char* name;
+        int channel;
+        void (TimingModel::*click)();
+        bool asks;
+        int maximumBefore;
+        int maximumAfter;
+    } cases[] = {
+        {"recall of two windows the window did not know", 2, &TimingModel::cmdRecallChan_Click, false, 0, 1},
+        {"clear of a channel of two windows", 3, &TimingModel::cmdClearChan_Click, true, 1, 0},
+        {"adjust that leaves out an empty pair", 6, &TimingModel::cmdAdjustSetpoint_Click, false, 1, 0},
+        {"add to a channel of one window", 5, &TimingModel::cmdAddSetpoint_Click, false, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(rig->TypeTmg(1, QString::number(c.channel)));
+        ASSERT_EQ(rig->model.Controls().txtTmg[5].maximum, c.maximumBefore);
+        ASSERT_TRUE(rig->TypeTmg(2, QStringLiteral("300")));
+        ASSERT_TRUE(rig->TypeTmg(3, QStringLiteral("330")));
+        if (c.asks)
+            boxes.Answer(BoxAnswer::Yes);
+        (rig->model.*c.click)();
+        EXPECT_EQ(boxes.Boxes().size(), c.asks ? 1u : 0u);
+        boxes.Clear();
+        EXPECT_EQ(rig->Tmg(1), QString::number(c.channel));
+        EXPECT_EQ(rig->model.Controls().txtTmg[5].maximum, c.maximumAfter);
+    }
+}
+
 TEST_F(TimingBoardTest, AResetSendsTheFourBlocksAndTheScaleThenUploads)
 {
     ASSERT_TRUE(rig->TypeCfg(1, QStringLiteral("5")));

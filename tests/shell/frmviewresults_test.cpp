@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <map>
 
@@ -121,19 +120,19 @@ TEST_F(ResultsTest, CompileErrorFilesAsShown)
         boxes.Clear();
         if (!c.box.isEmpty())
             boxes.Answer(BoxAnswer::Ok);
-        // The wait runs on the clock: a timer moves it on, and fills the file at its first tick.
+        // The wait runs on the program's clock: each look at it finds kLook more, and the first
+        // one, as the wait begins, fills the file.
+        constexpr qint64 kLook = 100;
         const qint64 before = clock.NowMs();
-        QTimer tick;
         bool filled = false;
-        QObject::connect(&tick, &QTimer::timeout, [&] {
+        clock.OnRead([&] {
             if (c.fillLate && !filled)
                 Results(QStringLiteral("PUMP.err"), c.bytes);
             filled = true;
-            clock.Advance(100);
+            clock.Advance(kLook);
         });
-        tick.start(10);
         routes.DisplayResults(0);
-        tick.stop();
+        clock.OnRead({});
 
         EXPECT_EQ(Shown(), c.shown);
         EXPECT_TRUE(Viewer()->cmdClear()->isHidden());
@@ -143,7 +142,9 @@ TEST_F(ResultsTest, CompileErrorFilesAsShown)
             ExpectBox(c.box);
         }
         if ((c.bytes.isEmpty() && !c.bytes.isNull()) || c.fillLate) {
-            EXPECT_GE(clock.NowMs() - before, 1000);  // read again only after a second
+            // Read again once a second has gone on the clock, at the first look that finds it gone.
+            EXPECT_GE(clock.NowMs() - before, 1000);
+            EXPECT_LT(clock.NowMs() - before, 1000 + 2 * kLook);
         }
     }
     // Found in any letter case.
@@ -151,6 +152,40 @@ TEST_F(ResultsTest, CompileErrorFilesAsShown)
     Results(QStringLiteral("PUMP.ERR"), "E1\r\nE2\r\n");
     routes.DisplayResults(0);
     EXPECT_EQ(Shown(), QStringLiteral("E1\nE2\n\n"));
+}
+
+TEST_F(ResultsTest, ClosingTheViewerWhileItWaitsForTheFileShowsNothing)
+{
+    Program(QStringLiteral("PUMP"));
+    context.gSearchResults = QStringLiteral("-[MIX]-\r\nx\r\n\r\n");
+    context.gResultsText = QStringLiteral("shown before");
+    routes.DisplayResults(2);
+    ASSERT_TRUE(routes.ResultsVisible());
+    // The search tool has made the file but not written it yet; it does while the viewer waits,
+    // and the user closes the viewer as the wait begins.
+    Results(QStringLiteral("PUMP.gbl"), "");
+    bool closed = false;
+    clock.OnRead([&] {
+        if (!closed) {
+            Results(QStringLiteral("PUMP.gbl"), "h1\r\nh2\r\ny\r\n");
+            Viewer()->Frame()->close();
+            closed = true;
+        }
+        clock.Advance(100);
+    });
+    routes.DisplayResults(1);
+    clock.OnRead({});
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(Viewer(), nullptr);
+    EXPECT_FALSE(routes.ResultsVisible());
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(context.gSearchResults, QStringLiteral("-[MIX]-\r\nx\r\n\r\n"));
+    EXPECT_EQ(context.gResultsText, QStringLiteral("shown before"));
+
+    // Opened again, it shows the search.
+    routes.DisplayResults(1);
+    EXPECT_TRUE(routes.ResultsVisible());
+    EXPECT_EQ(Shown(), QStringLiteral("-[PUMP]-\nh1\nh2\ny\n\n-[MIX]-\nx\n\n"));
 }
 
 TEST_F(ResultsTest, AFailedSearchDisplayKeepsTheSearchesSoFar)
