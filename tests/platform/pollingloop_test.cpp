@@ -172,7 +172,8 @@ protected:
             c.loop.Start();
         else
             c.loop.Stop();
-        for (auto& [name, other] : loops_) {
+        for (auto& named : loops_) {
+            const Counted& other = named.second;
             if (other.loop.Reading()) {
                 const int steps = other.steps;
                 RunUntil([&] { return other.steps >= steps + 2; });
