@@ -149,6 +149,9 @@ void frmTrending::BuildControls()
     lblSamples_->setFrameShape(QFrame::Panel);
     lblSamples_->setFrameShadow(QFrame::Sunken);
     lblSamples_->setAlignment(Qt::AlignCenter);
+    // The counter changes at every frame while sampling: it paints its own background, so the
+    // frame around it is not painted again with it.
+    lblSamples_->setAutoFillBackground(true);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(cmdClear_);
     buttons->addWidget(cmdReset_);

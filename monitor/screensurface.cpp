@@ -133,7 +133,10 @@ void ScreenSurface::paintEvent(QPaintEvent*)
     EndPainting();
     FitLayers();
     QPainter painter(this);
+    // The background is opaque: copied, not blended.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(0, 0, background_);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.drawImage(0, 0, upper_);
 }
 

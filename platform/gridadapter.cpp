@@ -16,6 +16,8 @@
 namespace {
 
 constexpr int kTwipsPerInch = 1440;
+// Texts whose widths are kept: more than a grid shows at a time, few enough to stay small.
+constexpr int kMeasuredTexts = 4096;
 
 Qt::Alignment AlignmentOf(GridModel::Align align)
 {
@@ -469,23 +471,43 @@ int GridAdapter::CellWidth(int col, const QString& text) const
         return 0;
     if (col < model_.FixedCols())
         return HeaderWidth(text);
-    // The item's text margin on both sides and the grid line.
-    const int margin = table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1;
-    return table_->fontMetrics().horizontalAdvance(text) + 2 * margin + 1;
+    return Measured(cellWidths_, table_, text, [this](const QString& measured) {
+        // The item's text margin on both sides and the grid line.
+        const int margin = table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1;
+        return table_->fontMetrics().horizontalAdvance(measured) + 2 * margin + 1;
+    });
 }
 
 int GridAdapter::HeaderWidth(const QString& lines) const
 {
     const QHeaderView* header = table_->horizontalHeader();
-    int widest = 0;
-    for (const QString& line : lines.split(QLatin1Char('\n'))) {
-        if (!line.trimmed().isEmpty())
-            widest = std::max(widest, header->fontMetrics().horizontalAdvance(line));
+    return Measured(headerWidths_, header, lines, [header](const QString& measured) {
+        int widest = 0;
+        for (const QString& line : measured.split(QLatin1Char('\n'))) {
+            if (!line.trimmed().isEmpty())
+                widest = std::max(widest, header->fontMetrics().horizontalAdvance(line));
+        }
+        if (widest == 0)
+            return 0;
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        return widest + 2 * margin + 1;
+    });
+}
+
+int GridAdapter::Measured(TextWidths& known, const QWidget* widget, const QString& text,
+                          const std::function<int(const QString&)>& measure)
+{
+    if (known.font != widget->font()) {
+        known.font = widget->font();
+        known.widths.clear();
     }
-    if (widest == 0)
-        return 0;
-    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    return widest + 2 * margin + 1;
+    auto width = known.widths.constFind(text);
+    if (width == known.widths.constEnd()) {
+        if (known.widths.size() >= kMeasuredTexts)
+            known.widths.clear();
+        width = known.widths.insert(text, measure(text));
+    }
+    return *width;
 }
 
 void GridAdapter::CountText(int col, const QString& text, int delta)

@@ -3,6 +3,8 @@
 #include "platform/framepacer.h"
 #include "platform/gridobserver.h"
 
+#include <QFont>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QTableWidget>
@@ -90,6 +92,14 @@ private:
     // Widths of texts as a cell (or, in a fixed column, a row header) shows them, in pixels.
     int CellWidth(int col, const QString& text) const;
     int HeaderWidth(const QString& lines) const;
+    // Measuring is dear and a grid shows the same texts again and again (a trend's grid is
+    // shifted and counted at every frame): widths are kept by text while the font stays.
+    struct TextWidths {
+        QFont font;
+        QHash<QString, int> widths;
+    };
+    static int Measured(TextWidths& known, const QWidget* widget, const QString& text,
+                        const std::function<int(const QString&)>& measure);
     // Counts a column's text in (+1) or out (-1); the fixed columns count as column 0.
     void CountText(int col, const QString& text, int delta);
     void CountAll();
@@ -116,6 +126,8 @@ private:
     QList<std::map<int, int>> textWidths_;
     QStringList widestValues_;
     bool counting_ = true;
+    mutable TextWidths cellWidths_;
+    mutable TextWidths headerWidths_;
 
     // What waits for the frame: the rows inserted (+) and removed (-) in turn, then the cells
     // to show again in the model's rows as they stand after them.

@@ -70,13 +70,38 @@ std::optional<qint64> NumericText::LeadingDigits(const QString& text, qsizetype 
 
 double NumericText::LeadingNumber(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral("^[ \\t]*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
-    const QRegularExpressionMatch m = number.match(text);
-    if (!m.hasMatch())
+    // Read by hand: a live graph reads every value it shows at each frame of the screen.
+    const auto isDigit = [&](qsizetype at) { return at < text.size() && text[at] >= u'0' && text[at] <= u'9'; };
+    qsizetype i = 0;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    const qsizetype first = i;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    const qsizetype mantissa = i;
+    while (isDigit(i))
+        ++i;
+    const bool whole = i > mantissa;
+    if (i < text.size() && text[i] == u'.' && (whole || isDigit(i + 1))) {
+        ++i;
+        while (isDigit(i))
+            ++i;
+    }
+    if (i == mantissa)
         return 0.0;
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype e = i + 1;
+        if (e < text.size() && (text[e] == u'+' || text[e] == u'-'))
+            ++e;
+        if (isDigit(e)) {
+            while (isDigit(e))
+                ++e;
+            i = e;
+        }
+    }
     // A number too large for a double converts to an infinity: it is capped like any other large
     // number, so that it reads as out of every range and never as 0.
-    const double value = m.captured(1).toDouble();
+    const double value = QStringView(text).sliced(first, i - first).toDouble();
     if (std::isnan(value))
         return 0.0;
     return std::clamp(value, -kMaxLeadingNumber, kMaxLeadingNumber);

@@ -98,6 +98,9 @@ TEST(NumericText, NumbersAndWholeNumbers)
     } cases[] = {
         {"12", 12, true, true},   {" -3 ", -3, true, true}, {"2.5", 2.5, true, false}, {".5", 0.5, true, false},
         {"1e3", 1000, false, false}, {"12ab", 12, false, false}, {"", 0, false, false}, {"+", 0, false, false},
+        {"\t 7", 7, true, true}, {"-.5x", -0.5, false, false}, {"3.e2", 300, false, false}, {".", 0, false, false},
+        {"-.e1", 0, false, false}, {"1e", 1, false, false}, {"2E+x", 2, false, false}, {"4e-1", 0.4, false, false},
+        {"5 e1", 5, false, false}, {QString::fromUtf8("\u0663"), 0, false, false}, {"1.5.6", 1.5, false, false},
         // Too large is capped and so out of every range; never 0.
         {"1e999", kCap, false, false}, {"-1e999", -kCap, false, false}, {"1e20", kCap, false, false},
         {nines, kCap, true, true}, {"-" + nines, -kCap, true, true}, {nines + ".5", kCap, true, false},
