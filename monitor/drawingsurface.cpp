@@ -42,7 +42,12 @@ QColor DrawingSurface::PaletteColor(int n)
 
 QFont DrawingSurface::CurrentFont() const
 {
-    return SurfaceFont::Installed(FontName, FontSize, FontBold, FontItalic, FontUnderline);
+    if (!lastFont_ || lastFont_->name != FontName || lastFont_->size != FontSize || lastFont_->bold != FontBold
+        || lastFont_->italic != FontItalic || lastFont_->underline != FontUnderline) {
+        lastFont_ = AskedFont{FontName, FontSize, FontBold, FontItalic, FontUnderline,
+                              SurfaceFont::Installed(FontName, FontSize, FontBold, FontItalic, FontUnderline)};
+    }
+    return lastFont_->font;
 }
 
 QPen DrawingSurface::CurrentPen() const

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 enum class PenStyle { Solid, Dotted };
 
 // Something the graph and the reports draw on: the trend graph's area on the screen, a printer
@@ -73,4 +75,14 @@ protected:
 
 private:
     double unitsPerInch_ = kTwipsPerInch;
+    // The font last asked for: a plot asks for the same font for each of its texts.
+    struct AskedFont {
+        QString name;
+        double size = 0;
+        bool bold = false;
+        bool italic = false;
+        bool underline = false;
+        QFont font;
+    };
+    mutable std::optional<AskedFont> lastFont_;
 };

@@ -150,8 +150,14 @@ void frmTrending::BuildControls()
     lblSamples_->setFrameShadow(QFrame::Sunken);
     lblSamples_->setAlignment(Qt::AlignCenter);
     // The counter changes at every frame while sampling: it paints its own background, so the
-    // frame around it is not painted again with it.
+    // frame around it is not painted again with it, and its size is fixed (as wide as the
+    // buttons and the largest count), so its group is not laid out again with it.
     lblSamples_->setAutoFillBackground(true);
+    lblSamples_->setText(TrendSamples::CountText(TrendSamples::kMaxCount));
+    lblSamples_->setFixedSize(
+        std::max({lblSamples_->sizeHint().width(), cmdClear_->sizeHint().width(), cmdReset_->sizeHint().width()}),
+        lblSamples_->sizeHint().height());
+    lblSamples_->setText(QStringLiteral("0"));
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(cmdClear_);
     buttons->addWidget(cmdReset_);

@@ -36,7 +36,12 @@ QImage& ScreenSurface::Layer()
 
 QPainter& ScreenSurface::Painter()
 {
-    QImage& layer = Layer();
+    FlushLines();
+    return PainterOn(Layer());
+}
+
+QPainter& ScreenSurface::PainterOn(QImage& layer) const
+{
     if (painter_.isActive() && painter_.device() != &layer)
         painter_.end();
     if (!painter_.isActive())
@@ -44,8 +49,19 @@ QPainter& ScreenSurface::Painter()
     return painter_;
 }
 
+void ScreenSurface::FlushLines() const
+{
+    if (lines_.isEmpty())
+        return;
+    QPainter& painter = PainterOn(*linesLayer_);
+    painter.setPen(linesPen_);
+    painter.drawLines(lines_);
+    lines_.clear();
+}
+
 void ScreenSurface::EndPainting() const
 {
+    FlushLines();
     if (painter_.isActive())
         painter_.end();
 }
@@ -95,12 +111,10 @@ QImage ScreenSurface::Composite() const
 
 QSizeF ScreenSurface::MeasureText(const QString& text) const
 {
-    const QFont font = CurrentFont();
-    // A plot measures the same few numbers again and again.
-    const QString key = font.key() + QLatin1Char('\n') + text;
+    const QString key = FontKey() + QLatin1Char('\n') + text;
     auto known = measured_.constFind(key);
     if (known == measured_.constEnd()) {
-        const QFontMetricsF metrics(font, &background_);
+        const QFontMetricsF metrics(CurrentFont(), &background_);
         if (measured_.size() > kMeasuredTexts)
             measured_.clear();
         known = measured_.insert(key, QSizeF(metrics.horizontalAdvance(text), metrics.lineSpacing()));
@@ -109,22 +123,38 @@ QSizeF ScreenSurface::MeasureText(const QString& text) const
                   known->height() * UnitsPerInch() / Twips::ScreenDpiY());
 }
 
+const QString& ScreenSurface::FontKey() const
+{
+    // A plot measures and draws the same few numbers in one font again and again.
+    const QFont font = CurrentFont();
+    if (shownFont_.key.isEmpty() || !(font == shownFont_.font)) {
+        shownFont_.font = font;
+        shownFont_.key = font.key();
+        shownFont_.ascent = QFontMetricsF(font, &background_).ascent();
+    }
+    return shownFont_.key;
+}
+
 void ScreenSurface::DrawText(double x, double y, const QString& text)
 {
     QPainter& painter = Painter();
-    const QFont font = CurrentFont();
-    painter.setFont(font);
+    FontKey();
+    painter.setFont(shownFont_.font);
     painter.setPen(PaletteColor(ForeColor));
-    const QFontMetricsF metrics(font, painter.device());
-    painter.drawText(ToPixels(x, y) + QPointF(0, metrics.ascent()), text);
+    painter.drawText(ToPixels(x, y) + QPointF(0, shownFont_.ascent), text);
     update();
 }
 
 void ScreenSurface::DrawLine(double x1, double y1, double x2, double y2)
 {
-    QPainter& painter = Painter();
-    painter.setPen(CurrentPen());
-    painter.drawLine(ToPixels(x1, y1), ToPixels(x2, y2));
+    QImage* layer = &Layer();
+    const QPen pen = CurrentPen();
+    // Lines in one pen on one layer are drawn together: a trace is hundreds of them.
+    if (!lines_.isEmpty() && (layer != linesLayer_ || pen != linesPen_))
+        FlushLines();
+    linesLayer_ = layer;
+    linesPen_ = pen;
+    lines_.append(QLineF(ToPixels(x1, y1), ToPixels(x2, y2)));
     update();
 }
 

@@ -4,6 +4,8 @@
 
 #include <QHash>
 #include <QImage>
+#include <QLineF>
+#include <QList>
 #include <QPainter>
 #include <QWidget>
 
@@ -35,6 +37,9 @@ private:
     // One painter serves a run of drawing on a layer (a plot draws hundreds of lines); it ends
     // before a layer is read, filled, replaced or changed for the other.
     QPainter& Painter();
+    QPainter& PainterOn(QImage& layer) const;
+    // Lines wait to be drawn together until anything else is drawn or the layer is read.
+    void FlushLines() const;
     void EndPainting() const;
     QPointF ToPixels(double x, double y) const;
     // The layers follow the area's size, also while it is hidden (no resize events then).
@@ -45,5 +50,16 @@ private:
     mutable QImage background_;
     mutable QImage upper_;
     mutable QPainter painter_;
+    mutable QList<QLineF> lines_;
+    mutable QPen linesPen_;
+    mutable QImage* linesLayer_ = nullptr;
+    // The key and ascent of the font texts are drawn in, kept while the font stays.
+    const QString& FontKey() const;
+
     mutable QHash<QString, QSizeF> measured_;  // pixels, by font and text
+    mutable struct {
+        QFont font;
+        QString key;
+        qreal ascent = 0;
+    } shownFont_;
 };

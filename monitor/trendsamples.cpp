@@ -61,9 +61,14 @@ void TrendSamples::AddTrendSample(const QString& Value)
 
 QString TrendSamples::CounterText(const QLocale& locale) const
 {
+    return CountText(mSampleCount, locale);
+}
+
+QString TrendSamples::CountText(qint64 count, const QLocale& locale)
+{
     QLocale grouped = locale;
     grouped.setNumberOptions(grouped.numberOptions() & ~QLocale::OmitGroupSeparator);
-    return grouped.toString(mSampleCount);
+    return grouped.toString(count);
 }
 
 void TrendSamples::LoadRow(int r, const QString& seconds, const QString& value)

@@ -38,6 +38,7 @@ public:
     void ResetCounter() { mSampleCount = 0; }
     // The counter as its label shows it: no decimals, the locale's digit grouping.
     QString CounterText(const QLocale& locale = QLocale()) const;
+    static QString CountText(qint64 count, const QLocale& locale = QLocale());
 
     // Row `r` of a trend file being read (1 for the first data line): appended when the grid has
     // no row r yet; the counter follows.

@@ -5,6 +5,9 @@
 #include "tests/support/recordingsurface.h"
 
 #include <QImage>
+#include <QLine>
+#include <QSet>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -283,6 +286,94 @@ TEST_F(ScreenGraphTest, AxesBlackGridGreyTraceBlueAndASecondPlotKeepsOnlyTheFram
     EXPECT_GT(Count(shown, gridColumn, grey), (bottom - top) / 4);
     EXPECT_GT(Count(shown, QRect(left + 2, bottom - 1, right - left - 4, 3), blue), right - left - 10);  // on the axis
     EXPECT_GT(Count(shown, QRect(left - 1, top + 2, 3, bottom - top - 4), black), (bottom - top) / 2);  // left axis kept
+}
+
+// The screen draws the lines of a plot together; what it shows is what each line drawn alone on
+// its layer, in its turn, would show, but for the joints of a trace, which drawn together are
+// closed.
+class LinesSurface : public ScreenSurface {
+public:
+    using DrawingSurface::CurrentPen;
+};
+
+TEST(ScreenSurfaceTest, LinesDrawnTogetherShowAsEachDrawnAloneInItsTurn)
+{
+    enum class Do { Line, Cls, OnBackground, OnUpper };
+    struct Step {
+        Do what;
+        int color = 0;
+        PenStyle style = PenStyle::Solid;
+        QLine line = {};
+    };
+    const auto zigzag = [](int color) {
+        QList<Step> steps;
+        for (int x = 0; x < 180; x += 6)
+            steps << Step{Do::Line, color, PenStyle::Solid, QLine(x, 20 + (x / 6 % 2) * 50, x + 6, 20 + (x / 6 % 2 ? 0 : 50))};
+        return steps;
+    };
+    const struct {
+        const char* name;
+        QList<Step> steps;
+    } cases[] = {
+        {"a trace in one pen", zigzag(9)},
+        {"a later pen over an earlier one",
+         {{Do::Line, 9, PenStyle::Solid, QLine(0, 50, 190, 50)},
+          {Do::Line, 12, PenStyle::Solid, QLine(95, 0, 95, 99)},
+          {Do::Line, 9, PenStyle::Solid, QLine(0, 0, 190, 99)}}},
+        {"dotted lines between solid ones, each starting its pattern",
+         {{Do::Line, 0, PenStyle::Solid, QLine(0, 40, 100, 40)},
+          {Do::Line, 8, PenStyle::Dotted, QLine(3, 40, 96, 40)},
+          {Do::Line, 8, PenStyle::Dotted, QLine(5, 60, 90, 60)},
+          {Do::Line, 0, PenStyle::Solid, QLine(50, 0, 50, 99)}}},
+        {"lines cleared away, then new ones", zigzag(9) + QList<Step>{{Do::Cls}} + zigzag(12)},
+        {"the kept background under the upper layer",
+         QList<Step>{{Do::OnBackground}, {Do::Line, 0, PenStyle::Solid, QLine(0, 45, 190, 45)}, {Do::OnUpper}}
+             + zigzag(9) + QList<Step>{{Do::OnBackground}, {Do::Line, 0, PenStyle::Solid, QLine(10, 0, 10, 99)}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinesSurface area;
+        area.resize(200, 100);
+        area.SetScale(Twips::ScreenDpiX());  // lengths in pixels
+        QImage background(area.size(), QImage::Format_ARGB32_Premultiplied);
+        background.fill(Qt::white);
+        QImage upper(area.size(), QImage::Format_ARGB32_Premultiplied);
+        upper.fill(Qt::transparent);
+        bool onBackground = false;
+        QSet<std::pair<int, int>> ends;
+        for (const Step& step : c.steps) {
+            switch (step.what) {
+            case Do::Line: {
+                area.ForeColor = step.color;
+                area.DrawStyle = step.style;
+                area.Line(step.line.x1(), step.line.y1(), step.line.x2(), step.line.y2());
+                QPainter alone(onBackground ? &background : &upper);
+                alone.setPen(area.CurrentPen());
+                alone.drawLine(QPointF(step.line.p1()), QPointF(step.line.p2()));
+                ends << std::pair{step.line.x1(), step.line.y1()} << std::pair{step.line.x2(), step.line.y2()};
+                break;
+            }
+            case Do::Cls:
+                area.Cls();
+                upper.fill(Qt::transparent);
+                break;
+            case Do::OnBackground:
+            case Do::OnUpper:
+                onBackground = step.what == Do::OnBackground;
+                area.SetAutoRedraw(onBackground);
+                break;
+            }
+        }
+        QImage expected = background;
+        QPainter(&expected).drawImage(0, 0, upper);
+        const QImage shown = area.Composite();
+        QStringList differ;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != expected.pixel(x, y) && !ends.contains({x, y}))
+                    differ << QStringLiteral("%1,%2 shows %3 not %4").arg(x).arg(y).arg(shown.pixel(x, y), 8, 16).arg(expected.pixel(x, y), 8, 16);
+        EXPECT_TRUE(differ.isEmpty()) << differ.size() << " pixels: " << differ.mid(0, 6).join(QStringLiteral("; ")).toStdString();
+    }
 }
 
 }  // namespace
