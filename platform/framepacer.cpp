@@ -16,10 +16,14 @@
 namespace {
 
 constexpr double kDefaultFrameRate = 60;
+// Paced work runs at most every other frame of the screen: 30 times a second at 60 Hz is smooth
+// for a live trend, at half the drawing.
+constexpr int kFramesPerRun = 2;
 
 }  // namespace
 
-// The frames of the screen: slots of the frame time on one clock, and the pacers due at the next.
+// The frames of the screen, taken kFramesPerRun at a time: slots of that time on one clock, and
+// the pacers due at the next.
 class FrameClock : public QObject {
 public:
     static FrameClock& Instance()
@@ -56,7 +60,7 @@ private:
     {
         const QScreen* screen = QGuiApplication::primaryScreen();
         const double rate = screen && screen->refreshRate() > 0 ? screen->refreshRate() : kDefaultFrameRate;
-        return std::max(1, static_cast<int>(std::lround(1000 / rate)));
+        return std::max(1, static_cast<int>(std::lround(kFramesPerRun * 1000 / rate)));
     }
 
     void Arm()

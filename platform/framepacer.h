@@ -5,7 +5,7 @@
 class FrameClock;
 
 // Work for the screen that keeps pace with it: asked for any number of times, it runs at most
-// once a frame of the screen, at the start of the next frame. The work of every pacer due at a
+// once every other frame of the screen, at the start of the next such frame. The work of every pacer due at a
 // frame runs at one turn of the event loop, so that the screen is painted once for all of it.
 class FramePacer {
 public:

@@ -160,15 +160,16 @@ void GridAdapter::ShowRowHeader(int tableRow)
         item = new QTableWidgetItem(text);
         item->setTextAlignment(align);
         table_->setVerticalHeaderItem(tableRow, item);
-        CountText(0, text, 1);
-        Refit(0);
+        if (CountText(0, text, 1))
+            Refit(0);
         return;
     }
     if (item->text() != text) {
-        CountText(0, item->text(), -1);
-        CountText(0, text, 1);
+        const bool out = CountText(0, item->text(), -1);
+        const bool in = CountText(0, text, 1);
         item->setText(text);
-        Refit(0);
+        if (out || in)
+            Refit(0);
     }
     if (item->textAlignment() != static_cast<int>(align))
         item->setTextAlignment(align);
@@ -307,10 +308,11 @@ void GridAdapter::ShowCell(int row, int col)
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         table_->setItem(r, c, item);
     }
-    CountText(col, item->text(), -1);
-    CountText(col, text, 1);
+    const bool out = CountText(col, item->text(), -1);
+    const bool in = CountText(col, text, 1);
     item->setText(text);
-    Refit(col);
+    if (out || in)
+        Refit(col);
 }
 
 void GridAdapter::RowsInserted(int at, int count)
@@ -363,17 +365,22 @@ void GridAdapter::RemoveTableRows(int tableRow, int count)
 {
     // The texts going with the rows no longer hold their columns wide.
     const int fixedCols = model_.FixedCols();
+    std::vector<bool> narrower(model_.Cols(), false);
     for (int r = tableRow; r < tableRow + count; ++r) {
-        if (const QTableWidgetItem* header = table_->verticalHeaderItem(r))
-            CountText(0, header->text(), -1);
+        if (const QTableWidgetItem* header = table_->verticalHeaderItem(r)) {
+            if (CountText(0, header->text(), -1))
+                narrower[0] = true;
+        }
         for (int c = 0; c < table_->columnCount(); ++c) {
-            if (const QTableWidgetItem* item = table_->item(r, c))
-                CountText(c + fixedCols, item->text(), -1);
+            if (const QTableWidgetItem* item = table_->item(r, c)) {
+                if (CountText(c + fixedCols, item->text(), -1))
+                    narrower[c + fixedCols] = true;
+            }
         }
     }
     table_->model()->removeRows(tableRow, count);
     for (int c = 0; c < model_.Cols(); ++c) {
-        if (c == 0 || c >= fixedCols)
+        if (narrower[c])
             Refit(c);
     }
 }
@@ -510,20 +517,22 @@ int GridAdapter::Measured(TextWidths& known, const QWidget* widget, const QStrin
     return *width;
 }
 
-void GridAdapter::CountText(int col, const QString& text, int delta)
+bool GridAdapter::CountText(int col, const QString& text, int delta)
 {
     if (!counting_)
-        return;
+        return false;
     const int width = CellWidth(col, text);
     if (width == 0)
-        return;
+        return false;
     const int counted = col < model_.FixedCols() ? 0 : col;
     while (textWidths_.size() <= counted)
         textWidths_.append(std::map<int, int>());
     std::map<int, int>& widths = textWidths_[counted];
+    const int widest = widths.empty() ? 0 : widths.rbegin()->first;
     const int cells = (widths[width] += delta);
     if (cells <= 0)
         widths.erase(width);
+    return (widths.empty() ? 0 : widths.rbegin()->first) != widest;
 }
 
 void GridAdapter::CountAll()

@@ -53,10 +53,10 @@ public:
     // A column's shown width changed with its texts.
     std::function<void()> ColumnsFitted;
 
-    // The model's changes made inside `change` reach the table at the screen's next frame, with
-    // those made so before them: a grid that changes faster than the screen is drawn at most once
-    // a frame. Any other change of the model, and the user's input, bring the table up to date
-    // first.
+    // The model's changes made inside `change` reach the table at the next frame of paced screen
+    // work (FramePacer), with those made so before them: a grid that changes faster than that is
+    // drawn at most once a frame. Any other change of the model, and the user's input, bring the
+    // table up to date first.
     void ChangeAtNextFrame(const std::function<void()>& change);
     bool FrameDue() const { return frame_.Due(); }
 
@@ -100,8 +100,9 @@ private:
     };
     static int Measured(TextWidths& known, const QWidget* widget, const QString& text,
                         const std::function<int(const QString&)>& measure);
-    // Counts a column's text in (+1) or out (-1); the fixed columns count as column 0.
-    void CountText(int col, const QString& text, int delta);
+    // Counts a column's text in (+1) or out (-1); the fixed columns count as column 0. True when
+    // the column's widest text changed with it.
+    bool CountText(int col, const QString& text, int delta);
     void CountAll();
     // The shown width of a column (of all fixed columns for column 0), and showing it.
     int FittedWidth(int col) const;

@@ -30,7 +30,7 @@ TEST(FramePacerTest, WorkAskedForRunsOnceAtTheNextFrame)
     EXPECT_EQ(runs, 1);
 }
 
-TEST(FramePacerTest, AskedForAtEveryTurnItRunsNoMoreOftenThanTheScreenHasFrames)
+TEST(FramePacerTest, AskedForAtEveryTurnItRunsNoMoreOftenThanEveryOtherFrameOfTheScreen)
 {
     int runs = 0;
     FramePacer pacer([&] { ++runs; });
@@ -41,7 +41,7 @@ TEST(FramePacerTest, AskedForAtEveryTurnItRunsNoMoreOftenThanTheScreenHasFrames)
         QCoreApplication::processEvents();
     }
     const double frameMs = 1000 / QGuiApplication::primaryScreen()->refreshRate();
-    EXPECT_LE(runs, clock.elapsed() / frameMs + 1);
+    EXPECT_LE(runs, clock.elapsed() / (2 * frameMs) + 1);
 }
 
 TEST(FramePacerTest, FlushRunsDueWorkAtOnceAndOnlyThen)

@@ -292,6 +292,30 @@ TEST_F(GridAdapterFrameTest, ChangesForTheNextFrameShowThereAsTheyWouldHaveAtOnc
              g.AddItem();
              g.SetTextMatrix(g.Rows() - 1, 2, QStringLiteral("last"));
          }},
+        {"rows in and out here and there, meeting and not",
+         [](GridModel& g) {
+             g.RemoveItem(5);
+             g.RemoveItem(5);
+             g.AddItem(4);
+             g.SetTextMatrix(4, 2, QStringLiteral("in at 4"));
+             g.AddItem(3);
+             g.AddItem(5);
+             g.RemoveItem(2);
+             g.RemoveItem(1);
+             g.RemoveItem(7);
+             g.AddItem(7);
+             g.SetTextMatrix(7, 1, QStringLiteral("in at 7"));
+             g.AddItem(20);
+             g.RemoveItem(12);
+             g.RemoveItem(11);
+             g.RemoveItem(13);
+             g.RemoveItem(16);
+             g.RemoveItem(14);
+             g.RemoveItem(15);
+             g.AddItem(1);
+             g.AddItem(2);
+             g.SetTextMatrix(2, 2, QStringLiteral("in at 2"));
+         }},
         {"a column header", [](GridModel& g) { g.SetTextMatrix(0, 2, QStringLiteral("New:")); }},
         {"the cursor, the selection and the first row",
          [](GridModel& g) {
