@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -211,6 +212,11 @@ int main(int argc, char** argv)
 
     out << QStringLiteral("Trending B%1 at %2 baud with wire time, Graph Live\n\n").arg(kAddress).arg(kBaud);
     out.flush();
+    // The window's first paint, and the graph's frame, come before sampling and are not counted.
+    QElapsedTimer shown;
+    shown.start();
+    while (shown.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
     // Continuous: the loop reads back to back, one read a pass; its passes are timed, and between
     // them the window shows what changed.

@@ -75,6 +75,12 @@ GridAdapter::GridAdapter(GridModel& model, QTableWidget* table, std::function<in
     corner_ = new QLabel(table_);
     corner_->setAlignment(Qt::AlignCenter);
     corner_->setAutoFillBackground(true);
+    // The scroll bars' holders paint their own background: a grid that grows at every frame (a
+    // trend's) then repaints its scroll bar alone, not the window around it.
+    for (QScrollBar* bar : {table_->verticalScrollBar(), table_->horizontalScrollBar()}) {
+        if (QWidget* holder = bar->parentWidget(); holder && holder != table_)
+            holder->setAutoFillBackground(true);
+    }
 
     table_->installEventFilter(this);
     table_->viewport()->installEventFilter(this);
