@@ -111,10 +111,11 @@ QImage ScreenSurface::Composite() const
 
 QSizeF ScreenSurface::MeasureText(const QString& text) const
 {
-    const QString key = FontKey() + QLatin1Char('\n') + text;
+    const ShownFont& shown = FontShown();
+    const QString key = shown.key + QLatin1Char('\n') + text;
     auto known = measured_.constFind(key);
     if (known == measured_.constEnd()) {
-        const QFontMetricsF metrics(CurrentFont(), &background_);
+        const QFontMetricsF metrics(shown.font, &background_);
         if (measured_.size() > kMeasuredTexts)
             measured_.clear();
         known = measured_.insert(key, QSizeF(metrics.horizontalAdvance(text), metrics.lineSpacing()));
@@ -123,25 +124,22 @@ QSizeF ScreenSurface::MeasureText(const QString& text) const
                   known->height() * UnitsPerInch() / Twips::ScreenDpiY());
 }
 
-const QString& ScreenSurface::FontKey() const
+const ScreenSurface::ShownFont& ScreenSurface::FontShown() const
 {
     // A plot measures and draws the same few numbers in one font again and again.
     const QFont font = CurrentFont();
-    if (shownFont_.key.isEmpty() || !(font == shownFont_.font)) {
-        shownFont_.font = font;
-        shownFont_.key = font.key();
-        shownFont_.ascent = QFontMetricsF(font, &background_).ascent();
-    }
-    return shownFont_.key;
+    if (shownFont_.key.isEmpty() || !(font == shownFont_.font))
+        shownFont_ = {font, font.key(), QFontMetricsF(font, &background_).ascent()};
+    return shownFont_;
 }
 
 void ScreenSurface::DrawText(double x, double y, const QString& text)
 {
     QPainter& painter = Painter();
-    FontKey();
-    painter.setFont(shownFont_.font);
+    const ShownFont& shown = FontShown();
+    painter.setFont(shown.font);
     painter.setPen(PaletteColor(ForeColor));
-    painter.drawText(ToPixels(x, y) + QPointF(0, shownFont_.ascent), text);
+    painter.drawText(ToPixels(x, y) + QPointF(0, shown.ascent), text);
     update();
 }
 

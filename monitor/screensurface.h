@@ -41,6 +41,13 @@ private:
     // Lines wait to be drawn together until anything else is drawn or the layer is read.
     void FlushLines() const;
     void EndPainting() const;
+    // The font texts are measured and drawn in, with its key and ascent, kept while it stays.
+    struct ShownFont {
+        QFont font;
+        QString key;
+        qreal ascent = 0;
+    };
+    const ShownFont& FontShown() const;
     QPointF ToPixels(double x, double y) const;
     // The layers follow the area's size, also while it is hidden (no resize events then).
     void FitLayers() const;
@@ -53,13 +60,6 @@ private:
     mutable QList<QLineF> lines_;
     mutable QPen linesPen_;
     mutable QImage* linesLayer_ = nullptr;
-    // The key and ascent of the font texts are drawn in, kept while the font stays.
-    const QString& FontKey() const;
-
     mutable QHash<QString, QSizeF> measured_;  // pixels, by font and text
-    mutable struct {
-        QFont font;
-        QString key;
-        qreal ascent = 0;
-    } shownFont_;
+    mutable ShownFont shownFont_;
 };

@@ -5,8 +5,9 @@
 class FrameClock;
 
 // Work for the screen that keeps pace with it: asked for any number of times, it runs at most
-// once every other frame of the screen, at the start of the next such frame. The work of every pacer due at a
-// frame runs at one turn of the event loop, so that the screen is painted once for all of it.
+// once every other frame of the screen, at the start of the next such frame. The work of every
+// pacer due at a frame runs at one turn of the event loop, so that the screen is painted once for
+// all of it.
 class FramePacer {
 public:
     explicit FramePacer(std::function<void()> work);
