@@ -129,10 +129,7 @@ frmTiming::frmTiming(AppContext& context, QWidget* parent) : DockedChild(parent)
     loop_.SetResume([this] { model_.ResumePLSMonitor(); });
     loop_.SetHeldStep([this] {
         model_.RunPLSMonitorHeldStep();
-        // Shown, but without taking the focus: that would activate this window over the one
-        // whose loop reads.
-        model_.TakeFocusRequest();
-        ApplyStates();
+        ShowMonitorStep();
     });
     connect(qApp, &QApplication::focusChanged, this, &frmTiming::FocusChanged);
 
@@ -915,10 +912,19 @@ void frmTiming::PLSChannelsCopyClip()
     clipboard->setText(model_.Grid().ClipText(grid_.Row(), grid_.Col(), grid_.RowSel(), grid_.ColSel()));
 }
 
+void frmTiming::ShowMonitorStep()
+{
+    // The monitor reads on while another window is active: what it found is shown there, but it
+    // takes the focus only in the active window, as taking it would activate this one.
+    if (!activated_)
+        model_.TakeFocusRequest();
+    Apply();
+}
+
 PollingLoop::Next frmTiming::MonitorStep()
 {
     const TimingModel::StepResult result = model_.RunPLSMonitorStep();
-    Apply();
+    ShowMonitorStep();
     switch (result) {
     case TimingModel::StepResult::Read: return PollingLoop::Next::Now;
     case TimingModel::StepResult::Ended: loop_.Stop(); break;

@@ -121,6 +121,7 @@ private:
     bool BoxKey(bool cfg, int index, QKeyEvent* key);
     void Step(bool cfg, int index, int steps);
     void Command(QPushButton* button, void (TimingModel::*click)());
+    void ShowMonitorStep();
     PollingLoop::Next MonitorStep();
 
     AppContext& ctx_;

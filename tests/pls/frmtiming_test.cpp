@@ -273,6 +273,29 @@ TEST_F(TimingWindow, ItReadsOnWhileTheBrowserIsActiveAndSeesTheMachineStart)
     EXPECT_EQ(shell.ActiveChildName(), QStringLiteral("frmMain"));
 }
 
+// The link going off-line and on-line again while the browser is active: the timing window shows
+// both and uploads, and the browser stays the active window.
+TEST_F(TimingWindow, ALinkChangeWhileTheBrowserIsActiveLeavesTheBrowserActive)
+{
+    ShowShell();
+    frmTiming& window = OpenOnlineStopped(8);
+    wiring.ShowProgramBrowser();
+    ASSERT_EQ(shell.ActiveChildName(), QStringLiteral("frmMain"));
+
+    context.gRSComm.OnlineMode = false;
+    Utilities::UpdateCommMode(context.gRSComm, context.gMSComm, context.mainWindow);
+    ASSERT_TRUE(RunUntil([&] { return window.Panel(0)->text() == QStringLiteral("RPM: -"); }));
+    EXPECT_FALSE(window.fgPLSChannels()->isEnabled());
+    EXPECT_EQ(shell.ActiveChildName(), QStringLiteral("frmMain"));
+
+    Pls().Write(PlsParameter::Rpm, 7);
+    context.gRSComm.OnlineMode = true;
+    Utilities::UpdateCommMode(context.gRSComm, context.gMSComm, context.mainWindow);
+    ASSERT_TRUE(RunUntil([&] { return window.Panel(0)->text() == QStringLiteral("RPM: 7"); }));
+    EXPECT_TRUE(window.fgPLSChannels()->isEnabled());
+    EXPECT_EQ(shell.ActiveChildName(), QStringLiteral("frmMain"));
+}
+
 TEST_F(TimingWindow, AnOffLinePeriodUnderTheStatusTableIsShownAndUploadsAgain)
 {
     ShowShell();
