@@ -25,6 +25,8 @@ public:
     static constexpr int kNoReply = 9999;
     static constexpr int kModeRead = 1;
     static constexpr int kModeWrite = 2;
+    // The largest value a double word (`D100`) takes.
+    static constexpr qint64 kLargestDoubleWord = 655359999;
 
     RSComm(Clock& clock, MessageBoxes& boxes, const InstallFolder& folder, LinkTimeouts timeouts = {});
 

@@ -28,7 +28,7 @@ struct WidthRule {
 constexpr WidthRule kWidthRules[] = {
     {QChar('B'), 255, "Entry out of Range (0-255)."},
     {QChar('W'), 65535, "Entry out of Range (0-65,535)."},
-    {QChar('D'), 655359999, "Entry out of Range (0-655,359,999)."},
+    {QChar('D'), RSComm::kLargestDoubleWord, "Entry out of Range (0-655,359,999)."},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "monitor/statusvalue.h"
 
+#include "link/rscomm.h"
 #include "link/utilities.h"
 #include "platform/gridmodel.h"
 #include "platform/numerictext.h"
@@ -33,8 +34,7 @@ StatusValue::Columns StatusValue::Format(QChar width, bool bit, qint64 value, qi
 
 StatusValue::Columns StatusValue::Widest()
 {
-    constexpr qint64 kLargest = 655359999;
-    return Format(QChar('D'), false, kLargest, kLargest);
+    return Format(QChar('D'), false, RSComm::kLargestDoubleWord, RSComm::kLargestDoubleWord);
 }
 
 StatusValue::Columns StatusValue::NotAvailable()
