@@ -241,10 +241,7 @@ void NumericSetupField::FocusCameIn()
     edited_ = false;
     if (rule_ == Rule::RangeOnly)
         return;
-    escPending_ = false;
-    Remember();
-    box_->selectAll();
-    emit Entered();
+    Enter();
 }
 
 void NumericSetupField::ClickedAgain()
@@ -252,6 +249,11 @@ void NumericSetupField::ClickedAgain()
     // As the focus coming in, without starting the edit over: what was typed before stays typed.
     if (rule_ != Rule::Editing || checking_)
         return;
+    Enter();
+}
+
+void NumericSetupField::Enter()
+{
     escPending_ = false;
     Remember();
     box_->selectAll();

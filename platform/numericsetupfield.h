@@ -87,6 +87,8 @@ signals:
 private:
     void FocusCameIn();
     void ClickedAgain();
+    // The value to restore is taken, the text selected, and Entered told.
+    void Enter();
     void FocusWentOut(Qt::FocusReason reason);
     bool KeyPressed(int key);  // true when the field used the key
     void SendFocus(QWidget* target);
