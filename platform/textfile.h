@@ -12,6 +12,14 @@ struct FileResult {
     bool ok = true;
     int errorNumber = 0;
     QString description;
+
+    // The same failure, naming the file it came from.
+    FileResult On(const QString& path) const
+    {
+        FileResult named = *this;
+        named.description += QStringLiteral(": ") + path;
+        return named;
+    }
 };
 
 // One file of a set that is replaced together, and what it is to hold.

@@ -280,8 +280,7 @@ void frmNewFile::StartTool(const BoardTable::NewProgramBoard& board, const QStri
         QDir::setCurrent(folder_);
         if (ctx_.processStarter && ctx_.processStarter->Start(program, {argument}))
             return;
-        failure = TextFile::SystemFailure(QFileInfo(program).isExecutable() ? ENOEXEC : EACCES);
-        failure.description += QStringLiteral(": ") + program;
+        failure = TextFile::SystemFailure(QFileInfo(program).isExecutable() ? ENOEXEC : EACCES).On(program);
     }
     ErrorBox::Show(ctx_.boxes, kTitle, failure.errorNumber, failure.description);
 }

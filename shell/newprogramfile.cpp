@@ -78,11 +78,8 @@ FileResult NewProgramFile::DeleteExisting() const
 {
     for (const QString& path : ProgramFileSet(folder_, BaseOf(name_)).Paths()) {
         QFile file(path);
-        if (!file.remove()) {
-            FileResult failure = TextFile::Failure(file);
-            failure.description += QStringLiteral(": ") + path;
-            return failure;
-        }
+        if (!file.remove())
+            return TextFile::Failure(file).On(path);
     }
     return {};
 }

@@ -71,8 +71,7 @@ ProgramCopy::End ProgramCopy::Run(const ProgramFileSet& source, const QString& d
             failedOn = target;
         }
         if (!done.ok) {
-            done.description += QStringLiteral(": ") + failedOn;
-            failure_ = done;
+            failure_ = done.On(failedOn);
             return End::Failed;
         }
         ++copied_;

@@ -14,12 +14,6 @@ namespace {
 constexpr int kShortBaseLength = 8;
 const QString kProjectExtension = QStringLiteral("kpf");
 
-FileResult FailureFor(FileResult result, const QString& path)
-{
-    result.description += QStringLiteral(": ") + path;
-    return result;
-}
-
 }  // namespace
 
 ProgramRename::ProgramRename(ProgramFileSet program, QString newBaseName)
@@ -58,10 +52,10 @@ QString ProgramRename::TargetName(const QString& fileName, ShortNames& shortName
 FileResult ProgramRename::Run()
 {
     if (!ValidName(newBase_))
-        return FailureFor(TextFile::SystemFailure(EINVAL), newBase_);
+        return TextFile::SystemFailure(EINVAL).On(newBase_);
     // The copies would land on the files they are made from, which are then deleted.
     if (newBase_.compare(program_.BaseName(), Qt::CaseInsensitive) == 0)
-        return FailureFor(TextFile::SystemFailure(EEXIST), newBase_);
+        return TextFile::SystemFailure(EEXIST).On(newBase_);
     const QDir folder(program_.Folder());
     ShortNames shortNames(program_.Folder());
     QList<ProgramFileSet::Move> moves;
@@ -78,14 +72,14 @@ FileResult ProgramRename::Run()
         QByteArray bytes;
         FileResult done = TextFile::ReadBytes(source, &bytes);
         if (!done.ok)
-            return FailureFor(done, source);
+            return done.On(source);
         done = TextFile::WriteBytes(target, bytes);
         if (!done.ok)
-            return FailureFor(done, target);
+            return done.On(target);
         lastCopy_ = target;
         QFile old(source);
         if (!old.remove())
-            return FailureFor(TextFile::Failure(old), source);
+            return TextFile::Failure(old).On(source);
     }
     return {};
 }

@@ -11,22 +11,6 @@
 
 #include <cerrno>
 
-namespace {
-
-FileResult NamingPath(FileResult result, const QString& path)
-{
-    result.description += QStringLiteral(": ") + path;
-    return result;
-}
-
-// The file `name` in `folder`: the one on disk in whatever letter case, else that spelling.
-QString InFolder(const QString& folder, const QString& name)
-{
-    return QDir(folder).filePath(InstallFolder::SpellingOnDisk(folder, name));
-}
-
-}  // namespace
-
 StagedProgram::StagedProgram(QString projectFile, QString replaced)
     : projectFile_(std::move(projectFile)), replaced_(std::move(replaced))
 {
@@ -40,7 +24,7 @@ QString StagedProgram::StagedProjectFile() const
 FileResult StagedProgram::WriteProject(const QByteArray& bytes)
 {
     if (!scratch_.isValid())
-        return NamingPath(TextFile::SystemFailure(EIO), scratch_.errorString());
+        return TextFile::SystemFailure(EIO).On(scratch_.errorString());
     return TextFile::WriteBytes(StagedProjectFile(), bytes);
 }
 
@@ -55,11 +39,11 @@ FileResult StagedProgram::PutInPlace()
     QList<ProgramFiles::Content> files;
     QSet<QString> written;
     for (const QString& name : QDir(scratch_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
-        ProgramFiles::Content file{InFolder(folder, name), {}};
+        ProgramFiles::Content file{InstallFolder::Resolve(folder, name), {}};
         const QString staged = QDir(scratch_.path()).filePath(name);
         const FileResult read = TextFile::ReadBytes(staged, &file.bytes);
         if (!read.ok)
-            return NamingPath(read, staged);
+            return read.On(staged);
         files << file;
         written.insert(QFileInfo(file.path).fileName());
     }
@@ -73,12 +57,12 @@ FileResult StagedProgram::PutInPlace()
             continue;
         QFile file(QDir(old.Folder()).filePath(name));
         if (!file.remove())
-            return NamingPath(TextFile::Failure(file), file.fileName());
+            return TextFile::Failure(file).On(file.fileName());
     }
     return {};
 }
 
 QString StagedProgram::CurrentProjectFile() const
 {
-    return inPlace_ ? InFolder(QFileInfo(projectFile_).absolutePath(), QFileInfo(projectFile_).fileName()) : replaced_;
+    return inPlace_ ? InstallFolder::Resolve(QFileInfo(projectFile_).absolutePath(), QFileInfo(projectFile_).fileName()) : replaced_;
 }
