@@ -19,7 +19,8 @@ public:
 
     static QStringList Split(const QString& line);
     // The text as a field that Next() gives back whole: in double quotes when it holds a comma,
-    // begins or ends with a blank, or begins with a double quote (which no field can give back).
+    // begins or ends with a blank, or begins with a double quote. A text that needs the quotes and
+    // holds a double quote does not come back whole: no field can hold both.
     static QString AsField(const QString& text);
     // Every item of one line, empty ones included: an empty line is one empty item, and a comma
     // at the end is followed by one.
