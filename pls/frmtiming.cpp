@@ -179,7 +179,8 @@ NumericSetupField* frmTiming::MakeField(bool cfg, int index, QWidget* parent)
     field->setObjectName((cfg ? QStringLiteral("txtPLS_CFG(%1)") : QStringLiteral("txtTmg(%1)")).arg(index));
     field->SetBoxes(&ctx_.boxes);
     field->SetRefusalTitle(cfg ? kSetupTitle : kResolverTitle);
-    // The ranges when the window loads are the widest the boxes get: they size the boxes.
+    // The ranges when the window loads size the boxes; the offset's later range, the scale's,
+    // keeps to four digits, which its box holds too.
     const TimingLayout::Range range = cfg ? TimingLayout::CfgRange(index) : TimingLayout::TmgRange(index);
     field->SetRange(range.minimum, range.maximum);
     // The window's logic puts the remembered value back and keeps the focus where it belongs.

@@ -603,7 +603,7 @@ TEST_F(TimingWindow, TheFirstEscInABoxRestoresItsValueAndSelectsIt)
 
 TEST_F(TimingWindow, EveryBoxShowsTheNumbersOfItsRangeWhole)
 {
-    // The ranges the boxes have when the window loads are the widest they get.
+    // The ranges the boxes have when the window loads, and the offset's widest.
     frmTiming& window = OpenOffline();
     const auto check = [](const char* what, int i, NumericSetupField* field, TimingLayout::Range range) {
         for (int number : {range.minimum, range.maximum}) {
@@ -616,6 +616,8 @@ TEST_F(TimingWindow, EveryBoxShowsTheNumbersOfItsRangeWhole)
         check("txtPLS_CFG", i, window.txtPLS_CFG(i), TimingLayout::CfgRange(i));
     for (int i = 0; i < TimingLayout::kTmgBoxes; ++i)
         check("txtTmg", i, window.txtTmg(i), TimingLayout::TmgRange(i));
+    // The offset later takes the scale's range, at most 0 to 4095.
+    check("txtTmg", 0, window.txtTmg(0), {0, 4095});
 }
 
 TEST_F(TimingWindow, ARowOfTheGridChoosesItsWindowAndItsCellsCopy)
