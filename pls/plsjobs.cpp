@@ -142,6 +142,10 @@ void PLSJobs::DownloadPLSConfiguration(frmWaitDisplay& window)
                            BoxIcon::Information, BoxButtons::Ok);
             return;
         }
+        // Until the board has taken one of the channel's pairs, each pair clears the channel
+        // first, so that no old window stays beside the file's.
+        bool taken = false;
+        bool sent = false;
         for (qsizetype k = 0; k < pairs->size(); ++k) {
             window.lblSetpointRecall->setText(QStringLiteral("Programming ") + PLSFileText::ChannelName(ch)
                                               + QStringLiteral(" Setpoint: ") + QString::number(k));
@@ -154,14 +158,25 @@ void PLSJobs::DownloadPLSConfiguration(frmWaitDisplay& window)
                 // The board keeps its old windows: it no longer matches the file.
                 if (!cleared)
                     return ChannelRefused(window, ch);
+                taken = true;
                 break;
             }
-            // The first pair clears the channel before it is programmed.
-            const bool programmed = link.SingleSetpoint(ch, pair[PLSRecord::kOn], pair[PLSRecord::kOff], k == 0);
+            sent = true;
+            const bool programmed = link.SingleSetpoint(ch, pair[PLSRecord::kOn], pair[PLSRecord::kOff], !taken);
             if (link.CommError)
                 return;
-            if (!programmed)
+            if (programmed)
+                taken = true;
+            else
                 ChannelRefused(window, ch);
+        }
+        // Every pair refused: the channel is cleared, so that it holds none of its old windows.
+        if (sent && !taken) {
+            const bool cleared = link.ClearPLSChan(ch);
+            if (link.CommError)
+                return;
+            if (!cleared)
+                return ChannelRefused(window, ch);
         }
     }
     s_.gPLSSaved = pls;

@@ -291,6 +291,62 @@ TEST_F(PLSJobsTest, ARefusedSetpointIsReportedAndTheDownloadGoesOn)
     EXPECT_TRUE(setup.completed);
 }
 
+// CH11 held other windows; the board refuses some of the file's pairs for it. The channel ends
+// with the file's accepted pairs only, and each refusal has its box.
+struct RefusedPairCase {
+    const char* name;
+    QByteArray lines;         // CH11's pairs in the file (scale 360: a position of 400 is refused)
+    bool boardRefusesFirst;   // the board refuses the first pair, its clear included
+    std::vector<QString> titles;
+    std::vector<PlsWindow> after;
+};
+
+void PrintTo(const RefusedPairCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PLSRefusedPairTest : public PLSJobsTest, public ::testing::WithParamInterface<RefusedPairCase> {};
+
+TEST_P(PLSRefusedPairTest, TheChannelKeepsNoOldWindow)
+{
+    const RefusedPairCase& c = GetParam();
+    setup.WriteProgram('>', k512Line, Chl512({}, {{9, c.lines}}));
+    Pls().AddWindow(9, 100, 150);
+    Pls().AddWindow(9, 300, 320);
+    if (c.boardRefusesFirst) {
+        boardsim::PlsFaults refuse;
+        refuse.refuseArgument = 9;  // the channel number, the first argument of its commands
+        refuse.refuseArgumentAt = 0;
+        Pls().SetFaults(refuse);
+        boxes.WhileShown([this] { Pls().SetFaults({}); });
+    }
+    for (std::size_t k = 0; k < c.titles.size(); ++k)
+        boxes.Answer(BoxAnswer::Ok);
+    Run(frmWaitDisplay::PLSDownload);
+    ASSERT_EQ(boxes.Boxes().size(), c.titles.size());
+    for (std::size_t k = 0; k < c.titles.size(); ++k)
+        EXPECT_EQ(boxes.Boxes()[k].title, c.titles[k]) << k;
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("Unable to Successfully Program Setpoint for Channel CH11."));
+    EXPECT_EQ(Pls().Windows(9), c.after);
+    EXPECT_TRUE(setup.completed);
+}
+
+const QString kLinkRefusal = QStringLiteral("PLS Single Setpoint");
+const QString kJobRefusal = QStringLiteral("PLS Channel Download");
+
+INSTANTIATE_TEST_SUITE_P(
+    WhichPair, PLSRefusedPairTest,
+    ::testing::Values(
+        RefusedPairCase{"First", "|400010\r\n|020030\r\n|200250\r\n", false, {kLinkRefusal, kJobRefusal},
+                        {{20, 30}, {200, 250}}},
+        RefusedPairCase{"Second", "|020030\r\n|400010\r\n|200250\r\n", false, {kLinkRefusal, kJobRefusal},
+                        {{20, 30}, {200, 250}}},
+        RefusedPairCase{"Every", "|400010\r\n|020500\r\n", false,
+                        {kLinkRefusal, kJobRefusal, kLinkRefusal, kJobRefusal}, {}},
+        RefusedPairCase{"FirstWithItsClearByTheBoard", "|020030\r\n|200250\r\n", true, {kJobRefusal}, {{200, 250}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PLSJobsTest, DownloadStopsWithoutTheCopyWhenAChannelHasNoList)
 {
     // Channels 0 to 4 only, of 16 in use.
