@@ -153,6 +153,11 @@ private:
     // Configuration.
     bool CheckCfgBox(int i);
     void StoreCfg(int i, qint16 v);
+    // The field of the record that configuration box i edits.
+    qint16 CfgField(int i) const;
+    // Every configuration box of the family shows its field's value: a box showing another text
+    // is checked as leaving it would, which stores its number or refuses it (false).
+    bool CfgBoxesShowTheRecord();
     void MatchChannelOptions(int v);
     void ChoosePlsChan(int k);
     void ChooseR6PlsChan(int k);

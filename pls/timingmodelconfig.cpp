@@ -169,6 +169,39 @@ void TimingModel::StoreCfg(int i, qint16 v)
     }
 }
 
+qint16 TimingModel::CfgField(int i) const
+{
+    const PLSRecord& pls = ctx_.gPLS;
+    switch (i) {
+    case 0:
+    case 10: return pls.ScaleFactor;
+    case 1: return pls.PLSProgram;
+    case 11: return pls.StrobePreset;
+    case 12: return pls.StopLocation;
+    case 13: return pls.StopError;
+    case 14: return pls.SignalWidth;
+    case 15: return pls.CompWinOn;
+    case 16: return pls.CompWinOff;
+    case 17: return pls.LowSpeedThreshold;
+    case 18: return pls.HighSpeedThreshold;
+    default: return pls.SpeedComp[static_cast<std::size_t>(std::clamp(i - 2, 0, PLSRecord::kSpeedComps - 1))];
+    }
+}
+
+bool TimingModel::CfgBoxesShowTheRecord()
+{
+    const int first = Family4096() ? 0 : 10;
+    const int last = Family4096() ? 9 : 18;
+    for (int i = first; i <= last; ++i) {
+        const QString& text = c_.txtPLS_CFG[static_cast<std::size_t>(i)].text;
+        if (TimingNumber::IsNumber(text) && TimingNumber::Value(text) == CfgField(i))
+            continue;
+        if (!CheckCfgBox(i))
+            return false;
+    }
+    return true;
+}
+
 void TimingModel::MatchChannelOptions(int v)
 {
     auto& opt = c_.optPlsChan;
@@ -406,6 +439,10 @@ bool TimingModel::PLSConfigChanged(const PLSRecord& a, const PLSRecord& b)
 void TimingModel::cmdResetPLSConfig_Click()
 {
     if (commandDepth_ > 0 || !c_.cmdResetPLSConfig || !FocusTo({Focus::Kind::Button}))
+        return;
+    // The board gets the configuration the boxes show, not values that a refused reset's "---"
+    // hides.
+    if (!CfgBoxesShowTheRecord())
         return;
     const CommandScope scope(*this);
     RSComm& link = ctx_.gRSComm;

@@ -368,6 +368,50 @@ TEST_F(TimingBoardTest, ARefusedResetOffersRetryAndCancelEndsIt)
     EXPECT_EQ(rig->poll.held, 0);
 }
 
+TEST_F(TimingBoardTest, AfterACancelledResetTheResetSendsOnlyWhatTheBoxesShow)
+{
+    ASSERT_TRUE(rig->TypeCfg(1, QStringLiteral("5")));
+    rig->RunPass();
+    boardsim::Switches refuse;
+    refuse.plsRefuseArgument = 5;  // the PLS program, first value of the first block
+    SetSwitches(refuse);
+    boxes.Answer(BoxAnswer::Cancel);
+    boxes.Answer(BoxAnswer::Ok);  // box 0 shows "---" when the configuration opens again
+    rig->model.cmdResetPLSConfig_Click();
+    SetSwitches({});
+    ASSERT_EQ(rig->Cfg(1), QStringLiteral("---"));
+    // The user gives the scale factor a number again; boxes 1 to 9 still show "---" while the
+    // record keeps program 5.
+    ASSERT_TRUE(rig->TypeCfg(0, QStringLiteral("360")));
+    rig->RunPass();
+    ASSERT_TRUE(rig->model.Controls().cmdResetPLSConfig);
+    boxes.Clear();
+
+    // Each press refuses a box that shows no value, and the board hears nothing.
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press);
+        sim.ClearLog();
+        boxes.Answer(BoxAnswer::Ok);
+        rig->model.cmdResetPLSConfig_Click();
+        EXPECT_TRUE(HostBytes().empty());
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("Set-up"));
+        boxes.Clear();
+    }
+    EXPECT_EQ(Pls().Config()[0], 2);
+
+    // Every box typed: the reset sends what they show, which the board then gives back.
+    const char* typed[] = {"360", "3", "10", "11", "12", "13", "14", "15", "16", "17"};
+    for (int i = 0; i <= 9; ++i)
+        ASSERT_TRUE(rig->TypeCfg(i, QLatin1String(typed[i]))) << i;
+    rig->RunPass();
+    rig->model.cmdResetPLSConfig_Click();
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(Pls().Config()[0], 3);
+    for (int i = 0; i <= 9; ++i)
+        EXPECT_EQ(rig->Cfg(i), QLatin1String(typed[i])) << i;
+}
+
 TEST_F(TimingBoardTest, ClearAllRunsTheProgressWindowsJob)
 {
     boxes.Answer(BoxAnswer::Yes);
