@@ -150,6 +150,9 @@ private:
     // once. True when the link is on-line.
     bool PassFindsOnline();
     void EndRound();
+    // The RPM read: the status panel, the machine's state and its edges, which open or close the
+    // configuration and the offset.
+    void TakeRpm(const QString& text);
     // Configuration.
     bool CheckCfgBox(int i);
     void StoreCfg(int i, qint16 v);

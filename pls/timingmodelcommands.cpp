@@ -19,6 +19,7 @@ namespace {
 
 const QString kTwoBreaks = QStringLiteral("\r\n\r\n");
 const QString kContinue = QStringLiteral("Do you wish to continue?");
+const QString kSetOffsetTitle = QStringLiteral("Set Offset");
 const QString kRangeTitle = QStringLiteral("Resolver Offset");
 const QString kOnEqualsOff = QStringLiteral("ON Setpoint cannot Equal OFF Setpoint");
 const QString kSetpointFailed = QStringLiteral("Unable to Successfully Program Setpoint for Channel CH");
@@ -260,11 +261,25 @@ void TimingModel::cmdSetOffset_Click()
     const int v = BoxNumber(c_.txtTmg[0].text);
     if (link.OnlineMode) {
         const BoxAnswer answer = ctx_.boxes.Show(
-            QStringLiteral("Set Offset"),
+            kSetOffsetTitle,
             QStringLiteral("You are about to Change the Resolver Offset.") + kTwoBreaks + kContinue, BoxIcon::Question,
             BoxButtons::YesNoCancel);
         if (answer != BoxAnswer::Yes) {
             c_.txtTmg[0].text = QStringLiteral("0");
+            return;
+        }
+        // The machine may have started while the question was open: its state is read again
+        // before the offset, which only a standing machine may take, is written.
+        const QString rpm = link.PLSRpm();
+        if (link.CommError)
+            return;
+        TakeRpm(rpm);
+        if (!mMachineStopped) {
+            LockOffsetControls();
+            DisableConfigControls();
+            ctx_.boxes.Show(kSetOffsetTitle,
+                            QStringLiteral("The machine is turning. The Resolver Offset was not changed."),
+                            BoxIcon::Warning, BoxButtons::Ok);
             return;
         }
         LockOffsetControls();

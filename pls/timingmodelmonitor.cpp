@@ -50,30 +50,10 @@ TimingModel::StepResult TimingModel::RunPLSMonitorStep()
         }
         BoardCodeFromCombo();
         switch (phase_) {
-        case PollPhase::Rpm: {
-            const QString text = link.PLSRpm();
-            const std::optional<qint16> rpm = TimingNumber::Value(text);
-            c_.sbrMachineTiming[0] = QStringLiteral("RPM: ") + (rpm ? QString::number(*rpm) : text.trimmed());
-            // A reading that is no 16-bit number counts as a turning machine.
-            const bool stopped = rpm && *rpm == 0;
-            mJustStopped = stopped && !mPrevStopped;
-            mJustStarted = !stopped && mPrevStopped;
-            mMachineStopped = stopped;
-            mPrevStopped = stopped;
-            if (mJustStopped) {
-                EnableConfigControls();
-                UnlockOffsetControls();
-                // Channel editing that a Set Offset left locked while the machine turned opens
-                // here too, unless a changed configuration keeps it locked.
-                if (!PLSConfigChanged(ctx_.gPLS, ctx_.gPLSSaved))
-                    UnlockEditingControls();
-            } else if (mJustStarted) {
-                DisableConfigControls();
-                LockOffsetControls();
-            }
+        case PollPhase::Rpm:
+            TakeRpm(link.PLSRpm());
             phase_ = PollPhase::RpmAgain;
             return StepResult::Read;
-        }
         case PollPhase::RpmAgain: {
             const std::optional<qint16> rpm = TimingNumber::Value(link.PLSRpm());
             if (!rpm || *rpm > kPositionRpmLimit) {
@@ -95,6 +75,29 @@ TimingModel::StepResult TimingModel::RunPLSMonitorStep()
         case PollPhase::PassStart:
             break;
         }
+    }
+}
+
+void TimingModel::TakeRpm(const QString& text)
+{
+    const std::optional<qint16> rpm = TimingNumber::Value(text);
+    c_.sbrMachineTiming[0] = QStringLiteral("RPM: ") + (rpm ? QString::number(*rpm) : text.trimmed());
+    // A reading that is no 16-bit number counts as a turning machine.
+    const bool stopped = rpm && *rpm == 0;
+    mJustStopped = stopped && !mPrevStopped;
+    mJustStarted = !stopped && mPrevStopped;
+    mMachineStopped = stopped;
+    mPrevStopped = stopped;
+    if (mJustStopped) {
+        EnableConfigControls();
+        UnlockOffsetControls();
+        // Channel editing that a Set Offset left locked while the machine turned opens
+        // here too, unless a changed configuration keeps it locked.
+        if (!PLSConfigChanged(ctx_.gPLS, ctx_.gPLSSaved))
+            UnlockEditingControls();
+    } else if (mJustStarted) {
+        DisableConfigControls();
+        LockOffsetControls();
     }
 }
 

@@ -136,17 +136,22 @@ TEST_F(TimingBoardTest, ARefusedOffsetIsReportedAndTheGroupsOpenAgain)
     EXPECT_EQ(rig->Observe(), (TimingRig::Groups{false, true, true, false, true}));
 }
 
-TEST_F(TimingBoardTest, AnOffsetSetAsTheMachineStartsIsLockedByTheNextRound)
+TEST_F(TimingBoardTest, AnOffsetAskedForAsTheMachineStartsIsNotWritten)
 {
     ASSERT_TRUE(rig->TypeTmg(0, QStringLiteral("30")));
     Pls().Write(PlsParameter::Rpm, 1200);  // the window has not seen it yet
     boxes.Answer(BoxAnswer::Yes);
+    boxes.Answer(BoxAnswer::Ok);
     rig->model.cmdSetOffset_Click();
-    EXPECT_TRUE(boxes.Boxes().size() == 1u);
-    EXPECT_EQ(Runs(HostBytes(), {kAttention, 42}), 1);
-    rig->RunPass();
-    EXPECT_EQ(rig->Observe(), (TimingRig::Groups{false, false, false, false, true}));
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Set Offset"));
+    EXPECT_EQ(Runs(HostBytes(), {kAttention, 42}), 0);
+    EXPECT_EQ(Pls().Read(PlsParameter::Offset), 0);
+    const TimingRig::Groups turning{false, false, false, false, true};
+    EXPECT_EQ(rig->Observe(), turning);
     EXPECT_EQ(rig->Tmg(0), QStringLiteral("-"));
+    rig->RunPass();
+    EXPECT_EQ(rig->Observe(), turning);
 }
 
 TEST_F(TimingBoardTest, ClearChannelNamesCH05AndRetriesARefusal)

@@ -6,6 +6,8 @@
 #include "link/utilities.h"
 #include "platform/numericsetupfield.h"
 
+#include <algorithm>
+
 namespace {
 
 using Groups = TimingRig::Groups;
@@ -119,6 +121,7 @@ enum class Act {
     Reopen,
     TypeInOnBox,
     SetOffsetWhileTurning,
+    StartsUnderTheOffsetQuestion,
 };
 
 struct Pass {
@@ -189,9 +192,41 @@ protected:
             rig.model.UnlockOffsetControls();
             rig.model.SetTmgText(0, QStringLiteral("10"));
             boxes.Answer(BoxAnswer::Yes);
-            rig.model.cmdSetOffset_Click();
+            boxes.Answer(BoxAnswer::Ok);
+            SetOffsetWritesNothing();
+            break;
+        case Act::StartsUnderTheOffsetQuestion:
+            // The user sets the offset of a standing machine, which starts while the question is open.
+            ASSERT_TRUE(rig.TypeTmg(0, QStringLiteral("10")));
+            boxes.WhileShown([this] {
+                if (boxes.Last().title == QStringLiteral("Set Offset") && boxes.Last().icon == BoxIcon::Question)
+                    Pls().Write(boardsim::PlsParameter::Rpm, 1200);
+            });
+            boxes.Answer(BoxAnswer::Yes);
+            boxes.Answer(BoxAnswer::Ok);
+            SetOffsetWritesNothing();
+            boxes.WhileShown({});
             break;
         }
+    }
+
+    // Set Offset answered Yes with the machine turning: a box says so, nothing is written, and
+    // the offset and the configuration close at once.
+    void SetOffsetWritesNothing()
+    {
+        port.ClearWritten();
+        boxes.Clear();
+        rig.model.cmdSetOffset_Click();
+        const std::vector<std::uint8_t> setOffset{0xFF, 42};
+        EXPECT_EQ(std::search(port.Written().begin(), port.Written().end(), setOffset.begin(), setOffset.end()),
+                  port.Written().end());
+        ASSERT_EQ(boxes.Boxes().size(), 2u);
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("Set Offset"));
+        EXPECT_EQ(boxes.Last().text, QStringLiteral("The machine is turning. The Resolver Offset was not changed."));
+        EXPECT_EQ(boxes.Last().icon, BoxIcon::Warning);
+        EXPECT_EQ(rig.Observe(), kTurning);
+        EXPECT_EQ(rig.Tmg(0), QStringLiteral("-"));
+        EXPECT_EQ(rig.Panel(0), QStringLiteral("RPM: 1200"));
     }
 };
 
@@ -238,9 +273,12 @@ INSTANTIATE_TEST_SUITE_P(
         InterlockCase{"OpenedOnLineWhileTurningKeepsTheOffsetLocked",
                       {{Act::GoOnline, kStopped, 1}, {Act::Rpm1200, kTurning, 1}, {Act::Reopen, kTurning, 2},
                        {Act::None, kTurning, 2}, {Act::Rpm0, kStopped, 2}}},
-        InterlockCase{"SetOffsetWhileTurningReopensEditingAtTheStop",
+        InterlockCase{"SetOffsetWhileTurningWritesNothing",
                       {{Act::GoOnline, kStopped, 1}, {Act::Rpm1200, kTurning, 1},
-                       {Act::SetOffsetWhileTurning, kLocked, 1}, {Act::None, kLocked, 1}, {Act::Rpm0, kStopped, 1}}},
+                       {Act::SetOffsetWhileTurning, kTurning, 1}, {Act::None, kTurning, 1}, {Act::Rpm0, kStopped, 1}}},
+        InterlockCase{"MachineStartsUnderTheOffsetQuestion",
+                      {{Act::GoOnline, kStopped, 1}, {Act::StartsUnderTheOffsetQuestion, kTurning, 1},
+                       {Act::None, kTurning, 1}, {Act::Rpm0, kStopped, 1}}},
         InterlockCase{"GoingOffLineInABoxChecksNothingTheWindowWrote",
                       {{Act::GoOnline, kStopped, 1}, {Act::TypeInOnBox, kStopped, 1, "25"},
                        {Act::GoOffline, kOffline, 1, "-"}, {Act::GoOnline, kStopped, 2}}},
