@@ -189,6 +189,8 @@ private:
     // Reads the channel's setpoints back from the board with the recall label shown meanwhile.
     void RecallShowingLabel(int ch);
     // Grid.
+    // Refills the grid and reads the configuration again, the channel boxes keeping their texts.
+    void RefreshKeepingBoxes();
     void SelectGridSetpoint();
     void GridMoveTo(int row, int col);
 

@@ -480,6 +480,7 @@ void TimingModel::cmdPulseTrain_Click()
                             BoxIcon::Warning, BoxButtons::Ok);
         }
     }
-    DisplayPLSChannels();
+    // The boxes keep what the user pressed the button with: a second press sends the same train.
+    RefreshKeepingBoxes();
     UnlockEditingControls();
 }

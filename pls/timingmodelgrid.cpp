@@ -20,6 +20,19 @@ void TimingModel::DisplayPLSChannels()
     ShowChannel(0, 0);
 }
 
+void TimingModel::RefreshKeepingBoxes()
+{
+    std::array<QString, TimingLayout::kTmgBoxes> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = c_.txtTmg[i].text;
+    DisplayPLSChannels();
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        c_.txtTmg[i].text = texts[i];
+    // The setpoint box reaches the last window of the channel as it now stands.
+    if (const std::optional<int> ch = BoxChannel())
+        c_.txtTmg[5].maximum = static_cast<int>(PairsOf(*ch).size()) - 1;
+}
+
 void TimingModel::GridMoveTo(int row, int col)
 {
     if (row >= grid_.RowCount())

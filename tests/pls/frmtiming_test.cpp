@@ -342,13 +342,13 @@ TEST_F(TimingWindow, AnOffLinePeriodUnderTheStatusTableIsShownAndUploadsAgain)
 
 // A command clicked after the window lost the activation: after a board command with its box,
 // after the link's ready box, or after a click on the program browser. The click activates the
-// window again, and the command goes to the channel with the values the boxes show.
+// window again, and the command goes to the channel with the values the user typed.
 enum class Before { SetOffset, ReadyBox, BrowserClick };
 enum class Command { PulseTrain, Add, Adjust, Clear };
 
 class TimingReactivation : public TimingWindow, public ::testing::WithParamInterface<std::tuple<Before, Command>> {};
 
-TEST_P(TimingReactivation, TheCommandTakesTheChannelAndValuesShown)
+TEST_P(TimingReactivation, TheCommandTakesTheChannelAndValuesTyped)
 {
     const auto [before, command] = GetParam();
     ShowShell();
@@ -384,7 +384,6 @@ TEST_P(TimingReactivation, TheCommandTakesTheChannelAndValuesShown)
     ASSERT_EQ(shell.ActiveChildName(), QStringLiteral("frmMain"));
     EXPECT_EQ(window.txtTmg(1)->Text(), QStringLiteral("5"));
 
-    const std::size_t sent = port.Written().size();
     const std::pair<QPushButton*, std::vector<ChannelCommand>> clicks[] = {
         {window.cmdPulseTrain(), {{5, 0, 20 * 256 + 10, 0}}},
         {window.cmdAddSetpoint(), {{5, 10, 20, 1}}},
@@ -392,19 +391,31 @@ TEST_P(TimingReactivation, TheCommandTakesTheChannelAndValuesShown)
         {window.cmdClearChan(), {{5, 0, 0, 0}}},
     };
     const auto& [button, expected] = clicks[static_cast<int>(command)];
-    if (command == Command::Clear)
-        boxes.Answer(BoxAnswer::Yes);
-    QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(shell.ActiveChildName(), QStringLiteral("frmTiming"));
-    if (command == Command::Clear) {
-        EXPECT_EQ(boxes.Last().text, QStringLiteral("You are about to Clear Channel CH05.\r\n\r\nDo you wish to continue?"));
-    }
+    // Pressed twice: the second press sends what the user typed again, or is refused (a second
+    // Add overlaps the window the first one added).
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press == 0 ? "first press" : "second press");
+        const bool refused = press == 1 && command == Command::Add;
+        const std::size_t sent = port.Written().size();
+        if (command == Command::Clear)
+            boxes.Answer(BoxAnswer::Yes);
+        if (refused)
+            boxes.Answer(BoxAnswer::Ok);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(shell.ActiveChildName(), QStringLiteral("frmTiming"));
+        if (command == Command::Clear) {
+            EXPECT_EQ(boxes.Last().text, QStringLiteral("You are about to Clear Channel CH05.\r\n\r\nDo you wish to continue?"));
+        }
+        if (refused) {
+            EXPECT_EQ(boxes.Last().title, QStringLiteral("Add Setpoint"));
+        }
 
-    const std::vector<std::uint8_t> bytes(port.Written().begin() + static_cast<std::ptrdiff_t>(sent), port.Written().end());
-    const std::uint8_t code = command == Command::PulseTrain ? kPulseTrainCommand : kSetpointCommand;
-    EXPECT_EQ(ChannelCommands(bytes, 5, code), expected);
-    for (std::uint8_t other : {kSetpointCommand, kPulseTrainCommand})
-        EXPECT_TRUE(ChannelCommands(bytes, 0, other).empty());
+        const std::vector<std::uint8_t> bytes(port.Written().begin() + static_cast<std::ptrdiff_t>(sent), port.Written().end());
+        const std::uint8_t code = command == Command::PulseTrain ? kPulseTrainCommand : kSetpointCommand;
+        EXPECT_EQ(ChannelCommands(bytes, 5, code), refused ? std::vector<ChannelCommand>{} : expected);
+        for (std::uint8_t other : {kSetpointCommand, kPulseTrainCommand})
+            EXPECT_TRUE(ChannelCommands(bytes, 0, other).empty());
+    }
 }
 
 std::string ReactivationName(const ::testing::TestParamInfo<std::tuple<Before, Command>>& info)

@@ -446,10 +446,10 @@ TEST_F(TimingBoardTest, RecallAndPulseTrainReadTheChannelBack)
     rig->model.cmdPulseTrain_Click();
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_EQ(rig->ctx.gPLS.Channel[2]->size(), 4);  // 360 / (30 + 60)
-    // The refresh reads the configuration again, which puts the editor back to CH00 and the
-    // position boxes to 0.
-    EXPECT_EQ(rig->Tmg(1), QStringLiteral("0"));
-    EXPECT_EQ(rig->Tmg(4), QStringLiteral("0"));
+    // The refresh reads the configuration again; the boxes keep what the train was sent with.
+    for (const auto& [box, text] : {std::pair{1, "2"}, {2, "30"}, {3, "60"}, {4, "10"}})
+        EXPECT_EQ(rig->Tmg(box), QLatin1String(text)) << box;
+    EXPECT_EQ(rig->model.Controls().txtTmg[5].maximum, 3);
 
     // A train that does not divide the scale: the link's box, then the window's.
     ASSERT_TRUE(rig->TypeTmg(1, QStringLiteral("2")));
@@ -464,5 +464,82 @@ TEST_F(TimingBoardTest, RecallAndPulseTrainReadTheChannelBack)
     EXPECT_EQ(boxes.Last().text, QStringLiteral("Unable to Successfully Program Pulse Train for Channel CH2."));
     EXPECT_TRUE(rig->Observe().editing);
 }
+
+// The channels that the host's recall, setpoint and pulse-train commands named.
+std::vector<int> NamedChannels(const std::vector<std::uint8_t>& bytes)
+{
+    constexpr std::uint8_t kRecallCommand = 9;
+    std::vector<int> channels;
+    for (std::size_t i = 0; i + 2 < bytes.size(); ++i) {
+        const std::uint8_t command = bytes[i + 1];
+        if (bytes[i] == kAttention
+            && (command == kRecallCommand || command == kSetpointCommand || command == kPulseTrainCommand))
+            channels.push_back(bytes[i + 2]);
+    }
+    return channels;
+}
+
+// Every channel command pressed twice on CH05, the monitor reading between the presses: the
+// second press sends the channel and the values the user typed before the first, or is refused.
+struct TwiceCase {
+    const char* name;
+    void (TimingModel::*click)();
+    std::vector<std::pair<int, const char*>> typed;  // channel box and its text
+    std::uint8_t command;                            // of the commands compared
+    std::vector<ChannelCommand> sent;                // by the first press, and by the second
+    const char* refusal = nullptr;                   // the title of the second press's refusal
+};
+
+void PrintTo(const TwiceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TimingTwiceTest : public TimingBoardTest, public ::testing::WithParamInterface<TwiceCase> {};
+
+TEST_P(TimingTwiceTest, TheSecondPressSendsWhatWasTypedOrIsRefused)
+{
+    const TwiceCase& c = GetParam();
+    for (const auto& [box, text] : c.typed)
+        ASSERT_TRUE(rig->TypeTmg(box, QLatin1String(text))) << box;
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press == 0 ? "first press" : "second press");
+        const bool refused = press == 1 && c.refusal;
+        if (c.click == &TimingModel::cmdClearChan_Click)
+            boxes.Answer(BoxAnswer::Yes);
+        if (refused)
+            boxes.Answer(BoxAnswer::Ok);
+        sim.ClearLog();
+        (rig->model.*c.click)();
+        const std::vector<std::uint8_t> bytes = HostBytes();
+        if (refused) {
+            EXPECT_EQ(boxes.Last().title, QLatin1String(c.refusal));
+            EXPECT_TRUE(bytes.empty());
+        } else {
+            EXPECT_EQ(ChannelCommands(bytes, 5, c.command), c.sent);
+            EXPECT_FALSE(NamedChannels(bytes).empty());
+        }
+        for (int channel : NamedChannels(bytes))
+            EXPECT_EQ(channel, 5);
+        EXPECT_EQ(rig->Tmg(1), QStringLiteral("5"));
+        EXPECT_EQ(rig->poll.held, 0);
+        boxes.Clear();
+        rig->RunPass();
+        ASSERT_TRUE(rig->Observe().editing);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChannelCommands, TimingTwiceTest,
+    ::testing::Values(
+        TwiceCase{"PulseTrain", &TimingModel::cmdPulseTrain_Click, {{1, "5"}, {2, "30"}, {3, "60"}, {4, "10"}},
+                  kPulseTrainCommand, {{5, 10, 60 * 256 + 30, 0}}},
+        TwiceCase{"AddSetpoint", &TimingModel::cmdAddSetpoint_Click, {{1, "5"}, {2, "300"}, {3, "330"}},
+                  kSetpointCommand, {{5, 300, 330, 1}}, "Add Setpoint"},
+        TwiceCase{"AdjustSetpoint", &TimingModel::cmdAdjustSetpoint_Click, {{1, "5"}, {5, "0"}, {2, "300"}, {3, "330"}},
+                  kSetpointCommand, {{5, 0, 0, 0}, {5, 300, 330, 1}}},
+        TwiceCase{"ClearChannel", &TimingModel::cmdClearChan_Click, {{1, "5"}}, kSetpointCommand, {{5, 0, 0, 0}}},
+        TwiceCase{"RecallChannel", &TimingModel::cmdRecallChan_Click, {{1, "5"}}, kSetpointCommand, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
