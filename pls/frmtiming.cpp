@@ -60,11 +60,18 @@ public:
     }
 };
 
+// Disabled with the focus, a control hands it to the next control of the main window, which may
+// be another window's (the browser's drive list): `haven`, a control of the window's own that
+// stays enabled, takes it first.
 template <typename Widget>
-void SetEnabled(Widget* widget, bool enabled)
+void SetEnabled(Widget* widget, bool enabled, QWidget* haven)
 {
-    if (widget->isEnabled() != enabled)
-        widget->setEnabled(enabled);
+    if (widget->isEnabled() == enabled)
+        return;
+    QWidget* focused = QApplication::focusWidget();
+    if (!enabled && focused && (focused == widget || widget->isAncestorOf(focused)))
+        haven->setFocus(Qt::OtherFocusReason);
+    widget->setEnabled(enabled);
 }
 
 void SetShown(QWidget* widget, bool shown)
@@ -86,22 +93,22 @@ QRect FieldPlace(const TimingLayout::Control& upDown)
     return box ? box->place.united(upDown.place) : upDown.place;
 }
 
-void ApplyBox(NumericSetupField* field, const TimingControls::Box& box)
+void ApplyBox(NumericSetupField* field, const TimingControls::Box& box, QWidget* haven)
 {
     const QSignalBlocker quiet(field->TextBox());
     if (field->Minimum() != box.minimum || field->Maximum() != std::max(box.minimum, box.maximum))
         field->SetRange(box.minimum, box.maximum);
     if (field->Text() != box.text)
         field->SetText(box.text);
-    SetEnabled(field, box.enabled);
+    SetEnabled(field, box.enabled, haven);
 }
 
-void ApplyOption(QAbstractButton* button, const TimingControls::Option& option)
+void ApplyOption(QAbstractButton* button, const TimingControls::Option& option, QWidget* haven)
 {
     const QSignalBlocker quiet(button);
     if (button->isChecked() != option.checked)
         button->setChecked(option.checked);
-    SetEnabled(button, option.enabled);
+    SetEnabled(button, option.enabled, haven);
 }
 
 }  // namespace
@@ -598,12 +605,12 @@ void frmTiming::ApplyStates()
     const TimingControls& c = model_.Controls();
     for (int i = 0; i < TimingLayout::kFrames; ++i) {
         QGroupBox* frame = fraTmg_[static_cast<std::size_t>(i)];
-        SetEnabled(frame, c.fraTmg[static_cast<std::size_t>(i)].enabled);
+        SetEnabled(frame, c.fraTmg[static_cast<std::size_t>(i)].enabled, cmdDefault_);
         SetShown(frame, c.fraTmg[static_cast<std::size_t>(i)].visible);
     }
 
-    SetEnabled(lblTargetBoard_, c.boardChoiceEnabled);
-    SetEnabled(cboTargetBoard_, c.boardChoiceEnabled);
+    SetEnabled(lblTargetBoard_, c.boardChoiceEnabled, cmdDefault_);
+    SetEnabled(cboTargetBoard_, c.boardChoiceEnabled, cmdDefault_);
     if (cboTargetBoard_->currentIndex() != c.cboTargetBoard) {
         const QSignalBlocker quiet(cboTargetBoard_);
         cboTargetBoard_->setCurrentIndex(c.cboTargetBoard);
@@ -611,40 +618,40 @@ void frmTiming::ApplyStates()
 
     for (int i = 0; i < TimingLayout::kCfgBoxes; ++i) {
         const TimingControls::Box& box = c.txtPLS_CFG[static_cast<std::size_t>(i)];
-        ApplyBox(txtPLS_CFG_[static_cast<std::size_t>(i)], box);
-        SetEnabled(lblPLS_CFG_[static_cast<std::size_t>(i)], box.enabled);
+        ApplyBox(txtPLS_CFG_[static_cast<std::size_t>(i)], box, cmdDefault_);
+        SetEnabled(lblPLS_CFG_[static_cast<std::size_t>(i)], box.enabled, cmdDefault_);
     }
     for (int k = 0; k < 4; ++k)
-        ApplyOption(optPlsChan_[static_cast<std::size_t>(k)], c.optPlsChan[static_cast<std::size_t>(k)]);
+        ApplyOption(optPlsChan_[static_cast<std::size_t>(k)], c.optPlsChan[static_cast<std::size_t>(k)], cmdDefault_);
     for (int k = 0; k < 2; ++k)
-        ApplyOption(optR6PlsChan_[static_cast<std::size_t>(k)], c.optR6PlsChan[static_cast<std::size_t>(k)]);
-    ApplyOption(chkR6BWComp_, c.chkR6BWComp);
-    ApplyOption(chkR6SpdWinEn_, c.chkR6SpdWinEn);
+        ApplyOption(optR6PlsChan_[static_cast<std::size_t>(k)], c.optR6PlsChan[static_cast<std::size_t>(k)], cmdDefault_);
+    ApplyOption(chkR6BWComp_, c.chkR6BWComp, cmdDefault_);
+    ApplyOption(chkR6SpdWinEn_, c.chkR6SpdWinEn, cmdDefault_);
     for (int k = 0; k < 2; ++k)
-        SetEnabled(lblBWComp_[static_cast<std::size_t>(k)], c.lblBWCompEnabled[static_cast<std::size_t>(k)]);
+        SetEnabled(lblBWComp_[static_cast<std::size_t>(k)], c.lblBWCompEnabled[static_cast<std::size_t>(k)], cmdDefault_);
 
     for (int i = 0; i < TimingLayout::kTmgBoxes; ++i)
-        ApplyBox(txtTmg_[static_cast<std::size_t>(i)], c.txtTmg[static_cast<std::size_t>(i)]);
+        ApplyBox(txtTmg_[static_cast<std::size_t>(i)], c.txtTmg[static_cast<std::size_t>(i)], cmdDefault_);
     for (int k = 0; k < TimingLayout::kTmgLabels; ++k)
-        SetEnabled(lblTmg_[static_cast<std::size_t>(k)], c.lblTmgEnabled[static_cast<std::size_t>(k)]);
+        SetEnabled(lblTmg_[static_cast<std::size_t>(k)], c.lblTmgEnabled[static_cast<std::size_t>(k)], cmdDefault_);
 
-    SetEnabled(cmdResetPLSConfig_, c.cmdResetPLSConfig);
+    SetEnabled(cmdResetPLSConfig_, c.cmdResetPLSConfig, cmdDefault_);
     const QRect reset = Twips::ToScreenPixels(QRect(TimingLayout::kResetLeft, c.resetTop, kCommandWidth, kCommandHeight));
     if (cmdResetPLSConfig_->y() != reset.y())
         cmdResetPLSConfig_->move(cmdResetPLSConfig_->x(), reset.y());
-    SetEnabled(cmdSetOffset_, c.cmdSetOffset);
-    SetEnabled(cmdRecallChan_, c.cmdRecallChan);
-    SetEnabled(cmdClearChan_, c.cmdClearChan);
-    SetEnabled(cmdClearAll_, c.cmdClearAll);
-    SetEnabled(cmdAddSetpoint_, c.cmdAddSetpoint);
-    SetEnabled(cmdAdjustSetpoint_, c.cmdAdjustSetpoint);
-    SetEnabled(cmdPulseTrain_, c.cmdPulseTrain);
+    SetEnabled(cmdSetOffset_, c.cmdSetOffset, cmdDefault_);
+    SetEnabled(cmdRecallChan_, c.cmdRecallChan, cmdDefault_);
+    SetEnabled(cmdClearChan_, c.cmdClearChan, cmdDefault_);
+    SetEnabled(cmdClearAll_, c.cmdClearAll, cmdDefault_);
+    SetEnabled(cmdAddSetpoint_, c.cmdAddSetpoint, cmdDefault_);
+    SetEnabled(cmdAdjustSetpoint_, c.cmdAdjustSetpoint, cmdDefault_);
+    SetEnabled(cmdPulseTrain_, c.cmdPulseTrain, cmdDefault_);
 
     ApplyGrid();
     // Disabled, the grid's cells and headers take the system's grey text.
-    SetEnabled(fgPLSChannels_, c.gridEnabled);
+    SetEnabled(fgPLSChannels_, c.gridEnabled, cmdDefault_);
 
-    SetEnabled(sbrMachineTiming_, c.statusEnabled);
+    SetEnabled(sbrMachineTiming_, c.statusEnabled, cmdDefault_);
     for (int k = 0; k < TimingLayout::kPanels; ++k) {
         QLabel* panel = panels_[static_cast<std::size_t>(k)];
         if (panel->text() != c.sbrMachineTiming[static_cast<std::size_t>(k)])

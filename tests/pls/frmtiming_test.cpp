@@ -432,6 +432,49 @@ INSTANTIATE_TEST_SUITE_P(AfterTheWindowWasLeft, TimingReactivation,
                                                               Command::Clear)),
                          ReactivationName);
 
+// A command locks its own button while it works: the focus it had stays in the window, where the
+// next key goes too, and the window stays the active one.
+TEST_F(TimingWindow, TheFocusStaysInTheWindowWhenACommandDisablesItsButton)
+{
+    ShowShell();
+    Pls().AddWindow(5, 100, 150);
+    frmTiming& window = OpenOnlineStopped(16);
+    TypeInto(window.txtTmg(1), QStringLiteral("5"));
+    TypeInto(window.txtTmg(2), QStringLiteral("10"));
+    TypeInto(window.txtTmg(3), QStringLiteral("20"));
+    wiring.ShowProgramBrowser();
+    ASSERT_EQ(shell.ActiveChildName(), QStringLiteral("frmMain"));
+
+    const struct {
+        const char* name;
+        QPushButton* button;
+        bool asks;
+    } presses[] = {
+        {"Pulse Train", window.cmdPulseTrain(), false},
+        {"Recall Channel", window.cmdRecallChan(), false},
+        {"Set Offset", window.cmdSetOffset(), true},
+    };
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.name);
+        press.button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(press.button->hasFocus());
+        if (press.asks)
+            boxes.Answer(BoxAnswer::Yes);
+        QTest::keyClick(press.button, Qt::Key_Space);
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(window.isAncestorOf(focused)) << focused->objectName().toStdString();
+        EXPECT_EQ(shell.ActiveChildName(), QStringLiteral("frmTiming"));
+        QTest::keyClick(focused, Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_TRUE(window.isAncestorOf(QApplication::focusWidget()))
+            << QApplication::focusWidget()->objectName().toStdString();
+        EXPECT_EQ(shell.ActiveChildName(), QStringLiteral("frmTiming"));
+        wiring.ShowProgramBrowser();
+    }
+    EXPECT_EQ(window.txtTmg(1)->Text(), QStringLiteral("5"));
+}
+
 TEST_F(TimingWindow, TheLoopLeavesTheBoardToOtherWork)
 {
     frmTiming& window = OpenOffline();
