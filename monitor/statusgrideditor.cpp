@@ -11,6 +11,7 @@
 #include "platform/numerictext.h"
 
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 
 #include <charconv>
 #include <cmath>
@@ -109,6 +110,10 @@ void StatusGridEditor::fgStatus_LeaveCell()
         mCommitted = false;
         return;
     }
+    // The marker row's conversion moves off the row it turns into a data row: that is no entry
+    // of the user's, and committing it would move on and convert the new marker row as well.
+    if (converting_)
+        return;
     if (grid_.Col() == kAddressCol && grid_.Text().size() >= 2)
         CommitCell(false);
 }
@@ -118,6 +123,7 @@ void StatusGridEditor::fgStatus_Click()
     mEscPending = false;
     mEditing = false;
     if (OnMarkerRow()) {
+        const QScopedValueRollback<bool> converting(converting_, true);
         if (grid_.Rows() <= kRowLimit) {
             grid_.SetTextMatrix(grid_.Row(), kNameCol, QString());
             grid_.AddItem();
@@ -197,8 +203,9 @@ void StatusGridEditor::fgStatus_KeyPress(int KeyAscii)
         if (host_.AutoIncrement() && grid_.Col() == kAddressCol && len > 1) {
             CommitCell(true);
         } else {
-            mEditing = false;
+            // The commit asks whether the cell was typed into; the edit ends with it.
             CommitCell(false);
+            mEditing = false;
         }
         return;
     }
@@ -291,6 +298,13 @@ bool StatusGridEditor::ValidAddress(const QString& cell, const QString& address,
 void StatusGridEditor::CommitCell(bool AutoIncrement)
 {
     const int row = grid_.Row();
+    // A value is the user's only while typed into: the one the refresh showed, or that Esc put
+    // back, may no longer be the board's, and writing it would set the board back.
+    if ((grid_.Col() == kDecimalCol || grid_.Col() == kHexCol) && !mEditing) {
+        host_.FocusGrid();
+        flags_.mEditRow = 0;
+        return;
+    }
     QString addr;
     QString last;
     qint64 hexByte = 0;
@@ -359,10 +373,17 @@ void StatusGridEditor::CommitCell(bool AutoIncrement)
         }
         const qint64 v = grid_.Col() == kDecimalCol ? NumericText::LeadingDigits(grid_.Text()).value_or(0)
                                                     : NumericText::LeadingHex(grid_.Text());
-        if (grid_.TextMatrix(row, kAddressCol).size() >= 2)
-            WriteValue(addr, QString::number(v));
-        else
+        const QString address = grid_.TextMatrix(row, kAddressCol).toUpper();
+        if (address.size() < 2) {
             grid_.SetText(QString());
+        } else if (!ValidAddress(address, addr, flags_.mBoardCode)) {
+            // An address loaded from a file, or kept when the board changed, is checked as a
+            // typed one is: refused, it leaves the row, and the value with it.
+            grid_.SetTextMatrix(row, kAddressCol, QString());
+            grid_.SetText(QString());
+        } else {
+            WriteValue(addr, QString::number(v));
+        }
         host_.FocusGrid();
         flags_.mEditRow = 0;
         return;

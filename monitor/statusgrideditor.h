@@ -54,6 +54,7 @@ private:
     void EmptyRow(int row);
     void WriteValue(const QString& address, const QString& value);
 
+    bool converting_ = false;  // the marker row is being turned into a data row
     GridModel& grid_;
     StatusTableFlags& flags_;
     const StatusTableState& state_;

@@ -106,5 +106,6 @@ FileResult StatusTableFile::Write(const QString& path, int boardCode, const QStr
     QStringList lines;
     lines << QStringLiteral(" %1 ").arg(boardCode);
     lines << addresses;
-    return TextFile::WriteLines(path, lines);
+    const FileResult written = TextFile::WriteLines(path, lines);
+    return written.ok ? written : written.On(path);
 }

@@ -128,7 +128,10 @@ NumericSetupField::NumericSetupField(QWidget* parent) : QWidget(parent)
     box->onFocusOut = [this](Qt::FocusReason reason) { FocusWentOut(reason); };
     box->onKey = [this](int key) { return KeyPressed(key); };
     box->onClickAgain = [this] { ClickedAgain(); };
-    connect(box_, &QLineEdit::textEdited, this, [this] { edited_ = true; });
+    connect(box_, &QLineEdit::textEdited, this, [this] {
+        edited_ = true;
+        typed_ = true;
+    });
     connect(up_, &QToolButton::clicked, this, [this] { StepBy(1); });
     connect(down_, &QToolButton::clicked, this, [this] { StepBy(-1); });
     connect(box_, &QLineEdit::textChanged, this, [this](const QString&) {
@@ -168,11 +171,13 @@ QString NumericSetupField::Text() const
 
 void NumericSetupField::SetText(const QString& text)
 {
+    typed_ = false;
     box_->setText(text);
 }
 
 void NumericSetupField::SetValue(int value)
 {
+    typed_ = false;
     value_ = qBound(minimum_, value, maximum_);
     box_->setText(QString::number(value_));
 }
@@ -191,22 +196,34 @@ QString NumericSetupField::RangeMessage(int minimum, int maximum)
     return QStringLiteral("Only a Number Between %1 and %2 can be Entered").arg(minimum).arg(maximum);
 }
 
-bool NumericSetupField::Check()
+bool NumericSetupField::Passes()
 {
     // The hook's boxes take the focus for a while: that is not leaving the field.
     checking_ = true;
     const bool accepted = checkHook_ ? checkHook_(*this) : IsAcceptable();
     checking_ = false;
-    if (accepted) {
+    return accepted;
+}
+
+bool NumericSetupField::Check()
+{
+    if (Passes()) {
         emit Accepted();
         return true;
     }
+    Refuse();
+    return false;
+}
+
+void NumericSetupField::Refuse()
+{
     checking_ = true;
     if (!checkHook_ && boxes_)
         boxes_->Show(refusalTitle_, RangeMessage(minimum_, maximum_), BoxIcon::Information, BoxButtons::Ok);
     if (rule_ == Rule::Editing && restoreOnRefusal_) {
         box_->setText(QString::number(remembered_));
         edited_ = false;
+        typed_ = false;
     }
     if (holdFocusOnRefusal_ && box_->isEnabled()) {
         box_->setFocus(Qt::OtherFocusReason);
@@ -216,11 +233,17 @@ bool NumericSetupField::Check()
     }
     checking_ = false;
     emit Refused();
-    return false;
 }
 
 void NumericSetupField::StepBy(int steps)
 {
+    // A step from a typed text would clamp and send a number the user never saw: the text is
+    // checked first, and a refusal steps nothing.
+    if (typed_ && !Passes()) {
+        Refuse();
+        return;
+    }
+    typed_ = false;
     const qint64 from = NumericText::IsNumber(box_->text()) ? RoundedNumber(box_->text()) : value_;
     SetValue(static_cast<int>(qBound(static_cast<qint64>(minimum_), from + steps, static_cast<qint64>(maximum_))));
     escPending_ = false;
@@ -239,6 +262,7 @@ void NumericSetupField::FocusCameIn()
         return;
     entered_ = true;
     edited_ = false;
+    typed_ = false;
     if (rule_ == Rule::RangeOnly)
         return;
     Enter();
@@ -295,6 +319,7 @@ bool NumericSetupField::KeyPressed(int key)
     if (key == Qt::Key_Escape && rule_ == Rule::Editing) {
         box_->setText(QString::number(remembered_));
         edited_ = false;
+        typed_ = false;
         if (escPending_) {
             escPending_ = false;
             emit EscRestored(true);

@@ -70,7 +70,8 @@ public:
     // The range check with its box (or the check hook) and the refusal's consequences; true when
     // the text is accepted.
     bool Check();
-    // As a click on the up-down: `steps` up (or down), kept within the range.
+    // As a click on the up-down: `steps` up (or down), kept within the range. A text the user
+    // typed is checked first, as on leaving; refused, nothing steps.
     void StepBy(int steps);
 
     static QString RangeMessage(int minimum, int maximum);
@@ -94,6 +95,9 @@ private:
     void SendFocus(QWidget* target);
     void Remember();
     void FitRange();
+    // The check of Check() without telling an acceptance: true when the text passes.
+    bool Passes();
+    void Refuse();
 
     MessageBoxes* boxes_ = nullptr;
     Rule rule_ = Rule::Editing;
@@ -103,6 +107,8 @@ private:
     qint64 remembered_ = 0;
     bool escPending_ = false;
     bool edited_ = false;
+    // The text is what the user typed: no step, Esc, refusal or the program has set it since.
+    bool typed_ = false;
     bool checking_ = false;
     // The focus came into the field (or a refusal kept it there) and has not left since: only
     // then is losing it leaving the field. The focus passes through a field without coming in

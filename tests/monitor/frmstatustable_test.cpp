@@ -533,6 +533,9 @@ TEST_F(StatusTableWindow, AFailedSaveShowsItsBoxAndTheChangeStays)
     Item(10);
     EXPECT_EQ(boxes.Last().title, QStringLiteral("SaveStatusTable"));
     EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Error Number = ")));
+    // The box names the file that was not written.
+    EXPECT_TRUE(boxes.Last().text.endsWith(QStringLiteral(": ") + Path(QStringLiteral("plain/t.tbl"))))
+        << boxes.Last().text.toStdString();
     EXPECT_EQ(install.Read(QStringLiteral("plain")), QByteArray("x"));
     // Not saved: a new table still asks.
     boxes.Answer(BoxAnswer::Cancel);

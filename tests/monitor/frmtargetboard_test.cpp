@@ -299,6 +299,46 @@ TEST_F(TargetBoardWindowTest, EachLeaveChecksOnceAndWritesAtMostOnce)
     EXPECT_EQ(boxes.Boxes().size(), 1u);
 }
 
+TEST_F(TargetBoardWindowTest, AnArrowChecksTheTypedTextFirstAndWritesNothingWhenItIsRefused)
+{
+    sim.Poke(43012, 8);
+    Show('6');
+    window.tabTargetBoard()->setCurrentIndex(3);
+    ASSERT_TRUE(Pump([&] { return window.txtSetup(R::kHour)->Text() == QStringLiteral("08"); }));
+    NumericSetupField* hour = window.txtSetup(R::kHour);
+    for (const char* typed : {"99", "24", "-1", "ab", "5.5"}) {
+        for (int arrow = 0; arrow < 4; ++arrow) {
+            const bool up = arrow % 2 == 0;
+            SCOPED_TRACE(std::string(typed) + (up ? " up" : " down") + (arrow < 2 ? " button" : " key"));
+            boxes.Clear();
+            boxes.Answer(BoxAnswer::Ok);
+            Mark();
+            TypeInto(R::kHour, QString::fromLatin1(typed));
+            if (arrow < 2)
+                (up ? hour->UpButton() : hour->DownButton())->click();
+            else
+                QTest::keyClick(Box(R::kHour), up ? Qt::Key_Up : Qt::Key_Down);
+            ASSERT_EQ(boxes.Boxes().size(), 1u);
+            EXPECT_EQ(boxes.Last().title, QStringLiteral("Set-upHr."));
+            EXPECT_EQ(boxes.Last().text, QStringLiteral("Only a Number Between 0 and 23 can be Entered"));
+            EXPECT_TRUE(Box(R::kHour)->hasFocus());
+            window.cmdOk()->setFocus(Qt::OtherFocusReason);  // leaving with the number put back
+            ASSERT_TRUE(RoundRead());
+            EXPECT_TRUE(Writes().isEmpty()) << Writes().join(",").toStdString();
+            EXPECT_EQ(sim.Peek(43012), 8);
+        }
+    }
+
+    // An accepted text is stepped from, and only the step is written.
+    boxes.Clear();
+    Mark();
+    TypeInto(R::kHour, QStringLiteral("5"));
+    hour->UpButton()->click();
+    ASSERT_TRUE(RoundRead());
+    EXPECT_EQ(Writes(), QStringList({"W43012=6"}));
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 TEST_F(TargetBoardWindowTest, AFieldIsWrittenOnLeavingOnlyWithTheUsersEntry)
 {
     // The seconds field shows 10 when the user comes in; the board's clock then moves on to 25.

@@ -1,8 +1,11 @@
 // Typing into the status table: the key filter, the commit, the next address and the row operations.
+#include "monitor/statustablefile.h"
 #include "tests/monitor/statustablefixture.h"
 #include "tests/support/linkfixture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -145,6 +148,42 @@ TEST_F(StatusEditing, AutoIncrementProposesOnlyIntoAnEmptyRow)
     t.Enter();
     EXPECT_EQ(t.Cell(4, 1), QStringLiteral("B201"));
     EXPECT_EQ(t.flags.mEditRow, 4);
+}
+
+TEST_F(StatusEditing, AutoIncrementOntoALoadedMarkerRowAddsOneRow)
+{
+    // A file without a final empty line puts its last address into the marker row. Reaching that
+    // row by a commit turns it into a data row with one new marker row below, its address kept
+    // and its name column empty.
+    const struct {
+        const char* what;
+        std::function<void(StatusTable&)> reach;
+    } cases[] = {
+        {"Enter on the address above", [](StatusTable& t) { t.Enter(); }},
+        {"leaving the address above", [](StatusTable& t) { t.grid.SetCurrent(2, 2); }},
+    };
+    install.Write(QStringLiteral("t.tbl"), " 0\r\nB100\r\nB200");
+    StatusTableFile::Contents contents;
+    ASSERT_EQ(StatusTableFile::Read(install.PathOf(QStringLiteral("t.tbl")), &contents).status,
+              StatusTableFile::Status::Ok);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StatusTable t(link, boxes);
+        StatusTableGrid::LoadVariables(t.grid, contents.gStatusVars, contents.rows);
+        ASSERT_EQ(t.grid.Rows(), 4);
+        ASSERT_EQ(t.Cell(3, 1), QStringLiteral("B200"));
+        t.state.gShowDescriptions = true;
+        t.host.autoIncrement = true;
+        t.grid.SetCurrent(2, 1);
+        c.reach(t);
+        EXPECT_EQ(t.grid.Rows(), 5);
+        EXPECT_EQ(t.Cell(2, 0), QStringLiteral("name of B100"));
+        EXPECT_EQ(t.Cell(3, 0), QString());
+        EXPECT_EQ(t.Cell(3, 1), QStringLiteral("B200"));
+        EXPECT_EQ(t.Cell(4, 0), QStringLiteral("*"));
+        EXPECT_EQ(t.Cell(4, 1), QString());
+        EXPECT_EQ(t.host.named, QStringList{QStringLiteral("B100")});
+    }
 }
 
 TEST_F(StatusEditing, NoProposalLeavesTheNextRowAsItIs)

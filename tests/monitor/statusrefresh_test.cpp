@@ -1,5 +1,7 @@
 // The status table against the simulated board: the live pass and the values typed into the grid.
 #include "link/utilities.h"
+#include "monitor/statustablefile.h"
+#include "tests/monitor/boardoperations.h"
 #include "tests/monitor/statustablefixture.h"
 #include "tests/support/simlinkfixture.h"
 
@@ -158,6 +160,106 @@ TEST_F(StatusOnline, TypedValuesGoToTheBoard)
     EXPECT_EQ(table.flags.mEditRow, 0);
     table.Pass();
     EXPECT_EQ(table.Values(3), (QStringList{"31", "1F", "", "00011111"}));
+}
+
+TEST_F(StatusOnline, AValueCellIsWrittenOnlyWithWhatTheUserTyped)
+{
+    // The pass shows 7; the board's counter then moves on to 9. Enter writes only what was typed
+    // since the cell was entered, and not after Esc took it back. Keys: Esc as 27, Enter as 13,
+    // ">" leaves the cell for the row below and comes back.
+    const struct {
+        const char* what;
+        int col;
+        const char* keys;
+        QStringList writes;
+    } cases[] = {
+        {"untouched", 2, "\r", {}},
+        {"Esc", 2, "\x1b\r", {}},
+        {"typed", 2, "5\r", {"W100=5"}},
+        {"typed, Esc, typed again", 2, "5\x1b" "6\r", {"W100=6"}},
+        {"typed, left and back", 2, "5>\r", {}},
+        {"typed and left", 2, "5>", {}},
+        {"untouched hex", 3, "\r", {}},
+        {"Esc hex", 3, "\x1b\r", {}},
+        {"typed hex", 3, "1f\r", {"W100=31"}},
+        {"typed, Esc, typed again hex", 3, "1f\x1b" "2a\r", {"W100=42"}},
+        {"typed, left and back hex", 3, "1f>\r", {}},
+    };
+    Online();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StatusTable t(link, boxes);
+        t.SetAddresses(2, {"B100", "B101"});
+        sim.Poke(100, 7);
+        t.Pass();
+        ASSERT_EQ(t.Cell(2, 2), QStringLiteral("7"));
+        sim.Poke(100, 9);
+        sim.ClearLog();
+        t.grid.SetCurrent(2, c.col);
+        for (const char* k = c.keys; *k; ++k) {
+            if (*k == '>') {
+                t.grid.SetCurrent(3, c.col);
+                t.grid.SetCurrent(2, c.col);
+            } else {
+                t.editor.fgStatus_KeyPress(*k);
+            }
+        }
+        t.Enter();  // pressed again: nothing more
+        EXPECT_EQ(BoardOperations::From(HostBytes()), c.writes);
+        EXPECT_EQ(sim.Peek(100), c.writes.isEmpty() ? 9 : c.writes.front().section('=', 1).toInt());
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(StatusOnline, AValueIsNotWrittenToAnAddressTheTablesBoardRefuses)
+{
+    // Rows opened from a file, and then the board chosen in the list: the row's address is checked
+    // for the table's board as a typed one is, and refused it leaves the row with the value.
+    const struct {
+        const char* what;
+        QByteArray file;
+        int board;  // chosen after opening; 0 keeps the file's
+        int col;
+        const char* keys;
+        int written;  // the byte that gets 9, or 0 for none
+    } cases[] = {
+        {"opened for board 49", " 49\r\nB8176\r\n\r\n", 0, 2, "9", 0},
+        {"hexadecimal, opened for board 49", " 49\r\n1FF0H\r\n\r\n", 0, 3, "9", 0},
+        {"opened for board 50, then board 49", " 50\r\nB8176\r\n\r\n", 49, 2, "9", 0},
+        {"a word past the board's", " 50\r\nW8176\r\n\r\n", 49, 3, "9", 0},
+        {"opened for board 50", " 50\r\nB8176\r\n\r\n", 0, 2, "9", 8176},
+        {"within board 49", " 50\r\nB250\r\n\r\n", 49, 2, "9", 250},
+    };
+    Online();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        install.Write(QStringLiteral("t.tbl"), c.file);
+        StatusTableFile::Contents contents;
+        ASSERT_EQ(StatusTableFile::Read(install.PathOf(QStringLiteral("t.tbl")), &contents).status,
+                  StatusTableFile::Status::Ok);
+        StatusTable t(link, boxes, contents.boardCode);
+        // Coming from another row's value: leaving an address cell would commit (and check) it.
+        t.grid.SetCurrent(3, 2);
+        StatusTableGrid::LoadVariables(t.grid, contents.gStatusVars, contents.rows);
+        if (c.board != 0)
+            t.flags.mBoardCode = static_cast<qint16>(c.board);
+        const QString address = t.Cell(2, 1);
+        sim.Poke(8176, 3);
+        sim.Poke(250, 3);
+        sim.ClearLog();
+        t.Commit(2, c.col, QString::fromLatin1(c.keys));
+        t.Enter();
+        if (c.written == 0) {
+            EXPECT_TRUE(HostBytes().empty());
+            EXPECT_EQ(sim.Peek(8176), 3);
+            EXPECT_EQ(t.Cell(2, 1), QString());
+            EXPECT_EQ(t.Cell(2, c.col), QString());
+        } else {
+            EXPECT_EQ(sim.Peek(c.written), 9);
+            EXPECT_EQ(t.Cell(2, 1), address);
+        }
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 TEST_F(StatusOnline, AValueWithoutAnAddressIsRemovedAndNothingIsWrittenOffline)

@@ -175,9 +175,11 @@ TEST_F(StatusTableFileTest, AFailedSaveLeavesTheOldFile)
 TEST_F(StatusTableFileTest, ASaveIntoAPathThroughAFileFails)
 {
     install.Write(QStringLiteral("plain"), "x");
-    const FileResult written = StatusTableFile::Write(install.PathOf(QStringLiteral("plain/t.tbl")), 0, {"B1"});
+    const QString path = install.PathOf(QStringLiteral("plain/t.tbl"));
+    const FileResult written = StatusTableFile::Write(path, 0, {"B1"});
     EXPECT_FALSE(written.ok);
     EXPECT_FALSE(written.description.isEmpty());
+    EXPECT_TRUE(written.description.endsWith(QStringLiteral(": ") + path)) << written.description.toStdString();
     EXPECT_EQ(install.Read(QStringLiteral("plain")), QByteArray("x"));
 }
 

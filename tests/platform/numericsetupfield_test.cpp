@@ -368,6 +368,54 @@ TEST_F(SetupFieldTest, TheUpDownStepsWithinTheRange)
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+TEST_F(SetupFieldTest, AnArrowChecksATypedTextFirstAndARefusalStepsNothing)
+{
+    // 12 when the focus comes, range 1 to 32. The arrow buttons and the arrow keys alike.
+    const struct {
+        const char* typed;
+        bool refused;
+        int up, down;  // the text after the step, when accepted
+    } cases[] = {
+        {"99", true, 0, 0}, {"0", true, 0, 0},    {"ab", true, 0, 0},
+        {"", true, 0, 0},   {"20", false, 21, 19}, {"32", false, 32, 31},
+    };
+    for (const auto& c : cases) {
+        for (int arrow = 0; arrow < 4; ++arrow) {
+            const bool up = arrow % 2 == 0;
+            SCOPED_TRACE(std::string("\"") + c.typed + "\"" + (up ? " up" : " down") + (arrow < 2 ? " button" : " key"));
+            const auto press = [&] {
+                if (arrow < 2)
+                    (up ? field->UpButton() : field->DownButton())->click();
+                else
+                    QTest::keyClick(Box(), up ? Qt::Key_Up : Qt::Key_Down);
+            };
+            field->SetValue(12);
+            TabIn();
+            Retype(QString::fromLatin1(c.typed));
+            if (!*c.typed)
+                QTest::keyClick(Box(), Qt::Key_Backspace);
+            boxes.Clear();
+            if (c.refused)
+                boxes.Answer(BoxAnswer::Ok);
+            QSignalSpy stepped(field, &NumericSetupField::Stepped);
+            press();
+            if (c.refused) {
+                ASSERT_EQ(boxes.Boxes().size(), 1u);
+                EXPECT_EQ(boxes.Last().text, kRefusal);
+                EXPECT_EQ(field->Text(), QStringLiteral("12"));
+                EXPECT_EQ(stepped.count(), 0);
+                EXPECT_TRUE(Box()->hasFocus());
+                press();  // pressed again: the number shown is stepped
+                EXPECT_EQ(field->Text(), QString::number(up ? 13 : 11));
+            } else {
+                EXPECT_EQ(field->Text(), QString::number(up ? c.up : c.down));
+            }
+            EXPECT_EQ(stepped.count(), 1);
+            EXPECT_EQ(boxes.Boxes().size(), c.refused ? 1u : 0u);
+        }
+    }
+}
+
 TEST_F(SetupFieldTest, TheRangeOnlyRuleChecksOnLeavingAndNothingElse)
 {
     field->SetRule(NumericSetupField::Rule::RangeOnly);
