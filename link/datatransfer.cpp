@@ -239,18 +239,20 @@ void DataTransfer::ImageUpload(frmWaitDisplay& w)
         table << (field.size() == 2 ? field : QStringLiteral("00"));
     }
 
+    // Stopped by Cancel or by the link, the image on disk stays as it was, and the user is told so.
+    const QString file = QFileInfo(request_.gXfrFile).fileName();
+    const auto stopped = [&] { Refuse(kTitle, QStringLiteral("The upload stopped; %1 was not changed.").arg(file)); };
     for (int a = window.first; a <= window.last; ++a) {
         if (!NextStep(w))
-            return;  // the image on disk stays as it was
+            return stopped();
         if (a < request_.gXfrFrom || a > request_.gXfrTo)
             continue;
         const std::optional<int> v = link_.RSReadByte(a);
         if (!v) {
             // A made-up "00" would pass for the board's byte.
-            if (!link_.CommError)
-                Refuse(kTitle, QStringLiteral("B%1 could not be read; %2 was not changed.")
-                                   .arg(a)
-                                   .arg(QFileInfo(request_.gXfrFile).fileName()));
+            if (link_.CommError)
+                return stopped();
+            Refuse(kTitle, QStringLiteral("B%1 could not be read; %2 was not changed.").arg(a).arg(file));
             return;
         }
         w.lblWaitDisplay->setText(QStringLiteral("Uploaded %1 from B%2").arg(*v).arg(a));
@@ -259,7 +261,7 @@ void DataTransfer::ImageUpload(frmWaitDisplay& w)
     }
     // Cancel pressed during the last read counts as well.
     if (!NextStep(w))
-        return;
+        return stopped();
 
     const FileResult written = DataImage::Write(request_.gXfrFile, table);
     if (!written.ok)

@@ -166,6 +166,7 @@ TEST_F(DataTransferSimTest, CancelHalfwayThroughASlowUploadKeepsTheImage)
         if (entry.fromHost && ++taken == kCancelAt)
             QMetaObject::invokeMethod(cancel, &QPushButton::click, Qt::QueuedConnection);
     });
+    boxes.Answer(BoxAnswer::Ok);
     Run(2, 68, 32, 7167);
     sim.SetByteWatcher({});
     EXPECT_EQ(ImageFile(), old);
@@ -173,7 +174,8 @@ TEST_F(DataTransferSimTest, CancelHalfwayThroughASlowUploadKeepsTheImage)
     EXPECT_GE(hostBytes, kCancelAt);
     EXPECT_LT(hostBytes, 4u * 7136u);
     EXPECT_EQ(poll.resumed, poll.suspended);
-    EXPECT_TRUE(boxes.Boxes().empty());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("The upload stopped; PUMP.ldt was not changed."));
 }
 
 TEST_F(DataTransferSimTest, ASilentBoardStopsTheDownloadAtTheLinksBox)

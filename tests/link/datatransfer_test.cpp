@@ -236,13 +236,18 @@ TEST_F(DataTransferTest, AnUploadStoppedOnAnyAddressLeavesTheImageAlone)
         };
         if (c.silence)
             boxes.Answer(BoxAnswer::Cancel);
+        boxes.Answer(BoxAnswer::Ok);
         Run(2, 49, 70, 219, File("PUMP.ldt"));
         onHostByte = nullptr;
         board.silent = false;
         EXPECT_EQ(Read("PUMP.ldt"), old);
         // Nothing after the read under way but, from a silent board, the two re-sent attention bytes.
         EXPECT_LE(board.received, c.at + 3);
-        EXPECT_EQ(boxes.Boxes().size(), c.silence ? 1u : 0u);
+        // After the link's own box, if any, the upload says what became of the image.
+        ASSERT_EQ(boxes.Boxes().size(), c.silence ? 2u : 1u);
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("TransferData"));
+        EXPECT_EQ(boxes.Last().text, QStringLiteral("The upload stopped; PUMP.ldt was not changed."));
+        EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
         EXPECT_EQ(poll.resumed, poll.suspended);
         boxes.Clear();
         link.CommError = false;
