@@ -118,6 +118,23 @@ TEST_F(DataTransferTest, ImageDownloadWritesTheRangeFromTheImage)
     EXPECT_EQ(poll.resumed, poll.suspended);
 }
 
+// The whole standard range of the board with the largest window, as one transfer: every byte but
+// the span the large boards skip, and the job to its end.
+TEST_F(DataTransferTest, ImageDownloadOfTheLargestStandardRange)
+{
+    Write("PUMP.ldt", Image(0, 8176));
+    Run(1, 50, 32, 8175, File("PUMP.ldt"));
+    for (int a = 0; a < 8192; ++a) {
+        const bool written = a >= 32 && a <= 8175 && (a < 156 || a > 511);
+        ASSERT_EQ(board.Peek(a), written ? Pattern(a) : kUntouched) << "B" << a;
+    }
+    EXPECT_EQ(Label(), QStringLiteral("Downloading %1 to B8175").arg(DataTransfer::ValueText(Pattern(8175))));
+    EXPECT_EQ(window.pbrWaitDisplay->value(), 8176);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_FALSE(link.CommError);
+    EXPECT_EQ(poll.resumed, poll.suspended);
+}
+
 TEST_F(DataTransferTest, ImageDownloadLabelShowsTheValueWithItsBlank)
 {
     QByteArray image = Image(70, 150);
