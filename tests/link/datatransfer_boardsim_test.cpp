@@ -274,9 +274,10 @@ struct UploadEnd {
     const char* name;
     long silenceFrom;
     std::set<long> wrongEchoesAt;
-    long cancelAt;      // Cancel is pressed once the board has this host byte
-    const char* title;  // of the one box; none when null
-    bool written;       // the image holds the board's bytes afterwards
+    long cancelAt;        // Cancel is pressed once the board has this host byte
+    bool linkBox;         // the link's communication-error box comes first, answered Cancel
+    const char* jobText;  // the job's box at the end, titled as the job; none when null
+    bool written;         // the image holds the board's bytes afterwards
 };
 
 void PrintTo(const UploadEnd& c, std::ostream* os)
@@ -284,16 +285,19 @@ void PrintTo(const UploadEnd& c, std::ostream* os)
     *os << c.name;
 }
 
+const char* const kStopped = "The upload stopped; PUMP.ldt was not changed.";
+
 const UploadEnd kUploadEnds[] = {
-    {"LineLostOnTheFirstAddress", 3, {}, -1, "WARNING - Communication Error!", false},
-    {"LineLostOnTheLastAddress", 301, {}, -1, "WARNING - Communication Error!", false},
-    {"CancelOnTheLastAddress", -1, {}, 301, nullptr, false},
-    {"LastAddressNeverReadRight", -1, {300, 304, 308}, -1, "TransferData", false},
-    {"LastAddressReadAgain", -1, {300, 304}, -1, nullptr, true},
+    {"LineLostOnTheFirstAddress", 3, {}, -1, true, kStopped, false},
+    {"LineLostOnTheLastAddress", 301, {}, -1, true, kStopped, false},
+    {"CancelOnTheLastAddress", -1, {}, 301, false, kStopped, false},
+    {"LastAddressNeverReadRight", -1, {300, 304, 308}, -1, false, "B219 could not be read; PUMP.ldt was not changed.", false},
+    {"LastAddressReadAgain", -1, {300, 304}, -1, false, nullptr, true},
 };
 
 class UploadEndSimTest : public DataTransferSimTest, public ::testing::WithParamInterface<UploadEnd> {};
 
+// Every upload that ends before the image is written says, last, that the file was not changed.
 TEST_P(UploadEndSimTest, TheImageIsWrittenOnlyFromAWholeUpload)
 {
     const UploadEnd& c = GetParam();
@@ -311,18 +315,21 @@ TEST_P(UploadEndSimTest, TheImageIsWrittenOnlyFromAWholeUpload)
         if (entry.fromHost && hostBytes++ == c.cancelAt)
             QMetaObject::invokeMethod(window.cmdCancel, &QPushButton::click, Qt::QueuedConnection);
     });
-    if (c.title)
-        boxes.Answer(c.silenceFrom >= 0 ? BoxAnswer::Cancel : BoxAnswer::Ok);
+    if (c.linkBox)
+        boxes.Answer(BoxAnswer::Cancel);
+    if (c.jobText)
+        boxes.Answer(BoxAnswer::Ok);
     Run(2, 49, 70, 219);
     sim.SetByteWatcher(nullptr);
 
     EXPECT_EQ(ImageFile(), c.written ? Image(70, 219, Pattern) : old);
-    ASSERT_EQ(boxes.Boxes().size(), c.title ? 1u : 0u);
-    if (c.title) {
-        EXPECT_EQ(boxes.Last().title, QString::fromLatin1(c.title));
+    ASSERT_EQ(boxes.Boxes().size(), (c.linkBox ? 1u : 0u) + (c.jobText ? 1u : 0u));
+    if (c.linkBox) {
+        EXPECT_EQ(boxes.Boxes().front().title, QStringLiteral("WARNING - Communication Error!"));
     }
-    if (c.wrongEchoesAt.size() == 3) {
-        EXPECT_EQ(boxes.Last().text, QStringLiteral("B219 could not be read; PUMP.ldt was not changed."));
+    if (c.jobText) {
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("TransferData"));
+        EXPECT_EQ(boxes.Last().text, QString::fromLatin1(c.jobText));
     }
     EXPECT_EQ(poll.resumed, poll.suspended);
 }
