@@ -373,15 +373,22 @@ bool BoardTable::ValidAdd(const QString& Var, int TargetBoardIndex)
     const qint64 n = BoardAddress::NumberAfterLetter(Var).value;
     const Group group = GroupOf(TargetBoardIndex);
 
-    const bool widthOrFlag = letter == QLatin1Char('B') || letter == QLatin1Char('W') || letter == QLatin1Char('D')
-        || letter == QLatin1Char('F');
-    if (widthOrFlag) {
-        // A text that the reader takes by another rule (a hexadecimal address, or a bit address for
-        // a flag) would be read and written somewhere else than checked here.
-        const QChar last = Var.back().toUpper();
-        if (last == QLatin1Char('H') || (letter == QLatin1Char('F') && Var.contains(QLatin1Char('.'))))
-            return false;
-    }
+    // The rules below check the address by its letter; the link reads the text a caller hands it
+    // (an input or output name mapped first) by the first of its own rules that fits. A text that
+    // the link would take by another rule, as a hexadecimal address or as a bit of byte n, would be
+    // read and written somewhere else than checked here.
+    const QString read = EquateAdd(Var, TargetBoardIndex);
+    const bool readAsHex = read.back().toUpper() == QLatin1Char('H');
+    const bool readAsBit = read.contains(QLatin1Char('.'));
+    const bool io = letter == QLatin1Char('I') || letter == QLatin1Char('X') || letter == QLatin1Char('Y');
+    const bool mapped = io && MappedByte(TargetBoardIndex, letter, n) >= 0;
+    if (readAsHex)
+        return false;
+    // A bit of a byte, word or double word is a bit of the byte checked; a mapped name's bit is
+    // a bit of its own byte. Any other letter with "." would be read as a bit of byte n.
+    const bool bitOfChecked = letter == QLatin1Char('B') || letter == QLatin1Char('W') || letter == QLatin1Char('D') || mapped;
+    if (readAsBit && !bitOfChecked)
+        return false;
 
     if (letter == QLatin1Char('B'))
         return InRange(n, kByteLimits.low, UpperLimit(kByteLimits, group));
@@ -389,7 +396,7 @@ bool BoardTable::ValidAdd(const QString& Var, int TargetBoardIndex)
         return n % 2 == 0 && InRange(n, kWordLimits.low, UpperLimit(kWordLimits, group));
     if (letter == QLatin1Char('F'))
         return InRange(n, kFlagLimits.low, UpperLimit(kFlagLimits, group));
-    if (letter == QLatin1Char('I') || letter == QLatin1Char('X') || letter == QLatin1Char('Y')) {
+    if (io) {
         const qint64 limit = IoLimit(letter, TargetBoardIndex);
         return limit >= 0 && n % 10 <= 1 && InRange(n, 0, limit);
     }

@@ -29,6 +29,40 @@ constexpr int kShownItemChars = 40;
 
 const QString kTypesAllowed = QStringLiteral("Only Byte (Bxxx) or Word (Wyyy) variable types allowed.");
 
+// The largest value a variable of each width takes, and its range as the link's refusals write it.
+struct VariableWidth {
+    QChar letter;
+    qint64 largest;
+    QString range;
+};
+
+const VariableWidth& WidthOf(QChar letter)
+{
+    static const VariableWidth widths[] = {
+        {QLatin1Char('B'), 255, QStringLiteral("255")},
+        {QLatin1Char('W'), 65535, QStringLiteral("65,535")},
+        {QLatin1Char('D'), RSComm::kLargestDoubleWord, QStringLiteral("655,359,999")},
+    };
+    for (const VariableWidth& width : widths) {
+        if (width.letter == letter)
+            return width;
+    }
+    return widths[0];
+}
+
+// The item starts, after blanks, with a number: an optional sign, then a digit, or a point
+// followed by one.
+bool HasLeadingNumber(const QString& item)
+{
+    qsizetype i = 0;
+    while (i < item.size() && (item[i] == QLatin1Char(' ') || item[i] == QLatin1Char('\t')))
+        ++i;
+    if (i < item.size() && (item[i] == QLatin1Char('+') || item[i] == QLatin1Char('-')))
+        ++i;
+    const auto digit = [&item](qsizetype at) { return at < item.size() && item[at] >= u'0' && item[at] <= u'9'; };
+    return digit(i) || (i < item.size() && item[i] == QLatin1Char('.') && digit(i + 1));
+}
+
 bool Exists(const QString& path)
 {
     const QFileInfo info(path);
@@ -205,18 +239,20 @@ void DataTransfer::ImageUpload(frmWaitDisplay& w)
         table << (field.size() == 2 ? field : QStringLiteral("00"));
     }
 
+    // Stopped by Cancel or by the link, the image on disk stays as it was, and the user is told so.
+    const QString file = QFileInfo(request_.gXfrFile).fileName();
+    const auto stopped = [&] { Refuse(kTitle, QStringLiteral("The upload stopped; %1 was not changed.").arg(file)); };
     for (int a = window.first; a <= window.last; ++a) {
         if (!NextStep(w))
-            return;  // the image on disk stays as it was
+            return stopped();
         if (a < request_.gXfrFrom || a > request_.gXfrTo)
             continue;
         const std::optional<int> v = link_.RSReadByte(a);
         if (!v) {
             // A made-up "00" would pass for the board's byte.
-            if (!link_.CommError)
-                Refuse(kTitle, QStringLiteral("B%1 could not be read; %2 was not changed.")
-                                   .arg(a)
-                                   .arg(QFileInfo(request_.gXfrFile).fileName()));
+            if (link_.CommError)
+                return stopped();
+            Refuse(kTitle, QStringLiteral("B%1 could not be read; %2 was not changed.").arg(a).arg(file));
             return;
         }
         w.lblWaitDisplay->setText(QStringLiteral("Uploaded %1 from B%2").arg(*v).arg(a));
@@ -225,7 +261,7 @@ void DataTransfer::ImageUpload(frmWaitDisplay& w)
     }
     // Cancel pressed during the last read counts as well.
     if (!NextStep(w))
-        return;
+        return stopped();
 
     const FileResult written = DataImage::Write(request_.gXfrFile, table);
     if (!written.ok)
@@ -272,29 +308,56 @@ void DataTransfer::FileDownload(frmWaitDisplay& w)
         Fail(read);
         return;
     }
+    // The whole file is checked before the first write: a file refused anywhere writes nothing.
+    struct Pending {
+        QString address;
+        QString value;
+    };
+    QList<Pending> writes;
+    const VariableWidth& width = WidthOf(letter);
     FieldReader reader(QString::fromLatin1(bytes));
     qint64 position = 0;
     while (!reader.AtEnd()) {
-        if (!NextStep(w))
-            return;
         const QString item = reader.Next();
         ++position;
+        const QString itemText = QStringLiteral("Item %1 of the data file, \"%2\",")
+                                     .arg(position)
+                                     .arg(PlainText::WithoutControls(item).left(kShownItemChars));
+        // An empty or wordy item would go out as 0.
+        if (!HasLeadingNumber(item)) {
+            Refuse(kDataFileTitle, itemText + QStringLiteral(" is not a number."));
+            return;
+        }
         const double number = NumericText::LeadingNumber(item);
         // The link would drop the point and write 125 for 12.5.
         if (number != std::trunc(number)) {
-            Refuse(kDataFileTitle, QStringLiteral("Item %1 of the data file, \"%2\", is not a whole number.")
-                                       .arg(position)
-                                       .arg(PlainText::WithoutControls(item).left(kShownItemChars)));
+            Refuse(kDataFileTitle, itemText + QStringLiteral(" is not a whole number."));
             return;
         }
-        const QString value = ValueText(static_cast<qint64>(number));
         const QString address = letter + QString::number(n);
-        w.lblWaitDisplay->setText(QStringLiteral("Downloading ") + value + QStringLiteral(" to ") + address);
-        if (!link_.RSWrite(address, value)) {
-            StoppedAt(kDataFileTitle, address);
+        if (!BoardTable::ValidAdd(address, request_.gBoardCode)) {
+            Refuse(kDataFileTitle, QStringLiteral("Item %1 of the data file would go to %2, which the %3 does not have.")
+                                       .arg(position)
+                                       .arg(address, BoardTable::TargetboardName(request_.gBoardCode)));
             return;
         }
+        // The link would refuse it only when its turn came, after the items before it.
+        if (number < 0 || number > static_cast<double>(width.largest)) {
+            Refuse(kDataFileTitle, itemText + QStringLiteral(" is out of range for %1 (0-%2).").arg(address, width.range));
+            return;
+        }
+        writes.append({address, ValueText(static_cast<qint64>(number))});
         n += step;
+    }
+
+    for (const Pending& write : writes) {
+        if (!NextStep(w))
+            return;
+        w.lblWaitDisplay->setText(QStringLiteral("Downloading ") + write.value + QStringLiteral(" to ") + write.address);
+        if (!link_.RSWrite(write.address, write.value)) {
+            StoppedAt(kDataFileTitle, write.address);
+            return;
+        }
         Advance(w);
     }
 }

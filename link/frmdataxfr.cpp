@@ -99,8 +99,6 @@ void frmDataXfr::Form_Load()
     // Each showing starts from the design state, as a freshly loaded dialog would.
     optRange_[0]->setChecked(true);
     optRange_Click(0);
-    adjustSize();
-    Utilities::CenterForm(this);
     QString caption = kDesignCaption;
     if (request_.gXfrMode == 1 || request_.gXfrMode == 2) {
         caption = request_.gXfrMode == 1 ? QStringLiteral("Target Board Data Download")
@@ -110,6 +108,10 @@ void frmDataXfr::Form_Load()
             caption += QStringLiteral(" - [") + program.fileName() + QLatin1Char(']');
     }
     setWindowTitle(caption);
+    // Wide enough for the caption, which names the program.
+    adjustSize();
+    resize(qMax(width(), Utilities::CaptionWidth(this)), height());
+    Utilities::CenterForm(this);
 }
 
 void frmDataXfr::ShowRangeState(bool enabled)

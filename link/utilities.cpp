@@ -8,11 +8,15 @@
 #include "platform/numerictext.h"
 #include "platform/textfile.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QWidget>
 
 namespace {
@@ -49,6 +53,26 @@ void Utilities::CenterForm(QWidget* form)
     const QRect area = screen->geometry();
     const QSize size = form->frameGeometry().size();
     form->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+}
+
+int Utilities::CaptionWidth(const QWidget* window)
+{
+    if (!window)
+        return 0;
+    // The style's title bar at some width gives the room its icon and buttons take from the label.
+    constexpr int kProbeWidth = 1000;
+    constexpr int kCaptionMargin = 8;
+    QStyleOptionTitleBar bar;
+    bar.initFrom(window);
+    bar.titleBarFlags = window->windowFlags();
+    bar.text = window->windowTitle();
+    const QStyle* style = window->style();
+    bar.rect = QRect(0, 0, kProbeWidth, style->pixelMetric(QStyle::PM_TitleBarHeight, &bar, window));
+    const int label = style->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, window).width();
+    // Title bars commonly draw their caption in bold.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return kProbeWidth - label + QFontMetrics(font).horizontalAdvance(window->windowTitle()) + kCaptionMargin;
 }
 
 void Utilities::SelectAllText(QLineEdit* box)

@@ -18,6 +18,9 @@ public:
 
     // Centres the window on its screen.
     static void CenterForm(QWidget* form);
+    // The width a window needs for its title bar to show its whole caption beside the bar's icon
+    // and buttons.
+    static int CaptionWidth(const QWidget* window);
     // Selects the whole text of a text box (or of an editable list box).
     static void SelectAllText(QLineEdit* box);
     static void SelectAllText(QComboBox* box);

@@ -242,6 +242,60 @@ TEST(BoardTable, CheckAndReadShareTheAddressNumber)
     }
 }
 
+// An address is accepted only where the link reads it as the address that was checked: a text the
+// link takes as a hexadecimal address, or as a bit of another byte, is refused. Callers map input
+// and output names before they read or write, so the link's reading is that of the mapped text.
+TEST(BoardTable, ValidAddRefusesWhatTheLinkReadsAsAnotherAddress)
+{
+    const struct {
+        const char* address;
+        int board;
+        bool valid;
+        qint64 byte;  // the byte the link reads
+    } cases[] = {
+        // Letters without an address rule, read as a hexadecimal address or as a bit of byte 0.
+        {"CFFFFFFH", 69, false, 0xCFFFFFF},
+        {"CFFH", 68, false, 0xCFF},
+        {"CFFH", 49, false, 0xCFF},
+        {"1FA0H", 50, false, 0x1FA0},
+        {"afh", 49, false, 0xAF},
+        {"T0.3", 49, false, 0},
+        {"A.1", 49, false, 0},
+        // Width and flag letters read by another rule.
+        {"B64H", 49, false, 0xB64},
+        {"D100H", 50, false, 0xD100},
+        {"F10.3", 49, false, 10},
+        // Input and output names the board does not map are read as they stand.
+        {"X21.3", 51, false, 21},
+        {"X1H", 51, false, 0},
+        {"Y21.1", 62, false, 21},
+        // Mapped names are read at their own byte.
+        {"X30.5", 49, true, 49},
+        {"X30H", 49, true, 49},
+        {"Y0H", 58, true, 49},
+        {"I151.7", 50, true, 223},
+        // Read where checked.
+        {"B100.3", 49, true, 100},
+        {"W100.3", 49, true, 100},
+        {"F17", 49, true, 34},
+        {"D8274", 68, true, 8274},
+        // Read by the link's catch-all (byte 32), which it never writes.
+        {"A0", 49, true, 32},
+        {"X21", 51, true, 32},
+        {" B100", 49, true, 32},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromLatin1(c.address);
+        const BoardAddress read = BoardAddress::Parse(BoardTable::EquateAdd(text, c.board));
+        EXPECT_EQ(read.byteAddress, c.byte) << c.address << " on " << c.board;
+        EXPECT_EQ(BoardTable::ValidAdd(text, c.board), c.valid) << c.address << " on " << c.board;
+        // What is accepted and written lies on a byte the rules accept.
+        if (c.valid && read.understood) {
+            EXPECT_TRUE(BoardTable::ValidAdd(QStringLiteral("B%1").arg(read.byteAddress), c.board)) << c.address;
+        }
+    }
+}
+
 TEST(BoardTable, EquateAdd)
 {
     const struct {

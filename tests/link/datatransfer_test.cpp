@@ -69,13 +69,13 @@ protected:
         window.ShowWaitDisplay(frmWaitDisplay::TransferData);
     }
 
-    void RunDataFile(const char* start, const QByteArray& content)
+    void RunDataFile(const char* start, const QByteArray& content, int code = 68)
     {
         Write("values.txt", content);
         qint64 items = 0;
         ASSERT_TRUE(DataTransfer::CountItems(File("values.txt"), &items).ok);
         window.SetupFileDownload(QString::fromLatin1(start));
-        Run(3, 68, 0, items, File("values.txt"));
+        Run(3, code, 0, items, File("values.txt"));
     }
 
     QString Label() const { return window.lblWaitDisplay->text(); }
@@ -115,6 +115,23 @@ TEST_F(DataTransferTest, ImageDownloadWritesTheRangeFromTheImage)
         EXPECT_EQ(window.pbrWaitDisplay->value(), c.to + 1);
         EXPECT_TRUE(boxes.Boxes().empty());
     }
+    EXPECT_EQ(poll.resumed, poll.suspended);
+}
+
+// The whole standard range of the board with the largest window, as one transfer: every byte but
+// the span the large boards skip, and the job to its end.
+TEST_F(DataTransferTest, ImageDownloadOfTheLargestStandardRange)
+{
+    Write("PUMP.ldt", Image(0, 8176));
+    Run(1, 50, 32, 8175, File("PUMP.ldt"));
+    for (int a = 0; a < 8192; ++a) {
+        const bool written = a >= 32 && a <= 8175 && (a < 156 || a > 511);
+        ASSERT_EQ(board.Peek(a), written ? Pattern(a) : kUntouched) << "B" << a;
+    }
+    EXPECT_EQ(Label(), QStringLiteral("Downloading %1 to B8175").arg(DataTransfer::ValueText(Pattern(8175))));
+    EXPECT_EQ(window.pbrWaitDisplay->value(), 8176);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_FALSE(link.CommError);
     EXPECT_EQ(poll.resumed, poll.suspended);
 }
 
@@ -236,13 +253,18 @@ TEST_F(DataTransferTest, AnUploadStoppedOnAnyAddressLeavesTheImageAlone)
         };
         if (c.silence)
             boxes.Answer(BoxAnswer::Cancel);
+        boxes.Answer(BoxAnswer::Ok);
         Run(2, 49, 70, 219, File("PUMP.ldt"));
         onHostByte = nullptr;
         board.silent = false;
         EXPECT_EQ(Read("PUMP.ldt"), old);
         // Nothing after the read under way but, from a silent board, the two re-sent attention bytes.
         EXPECT_LE(board.received, c.at + 3);
-        EXPECT_EQ(boxes.Boxes().size(), c.silence ? 1u : 0u);
+        // After the link's own box, if any, the upload says what became of the image.
+        ASSERT_EQ(boxes.Boxes().size(), c.silence ? 2u : 1u);
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("TransferData"));
+        EXPECT_EQ(boxes.Last().text, QStringLiteral("The upload stopped; PUMP.ldt was not changed."));
+        EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
         EXPECT_EQ(poll.resumed, poll.suspended);
         boxes.Clear();
         link.CommError = false;
@@ -358,17 +380,11 @@ TEST_F(DataTransferTest, DataFileValuesGoIntoConsecutiveVariables)
         QString label;
         QStringList boxes;  // texts, in order
     } cases[] = {
-        {"B40", "5\r\n300\r\n7\r\n", {{40, 5}, {41, kUntouched}, {42, kUntouched}}, "Downloading  300 to B41",
-         {"Error:\rEntry out of Range (0-255).", "B41 could not be written; the download stopped there."}},
         {"b40", "1,2,3", {{40, 1}, {41, 2}, {42, 3}, {43, kUntouched}}, "Downloading  3 to B42", {}},
         {"W40", "1000, 2000", {{40, 232}, {41, 3}, {42, 208}, {43, 7}, {44, kUntouched}}, "Downloading  2000 to W42", {}},
         {"D40", "70000\n", {{40, 0}, {41, 0}, {42, 7}, {43, 0}}, "Downloading  70000 to D40", {}},
-        {"B40", "\"7\"\r\n\r\n 8 ,abc\r\n", {{40, 7}, {41, 8}, {42, 0}}, "Downloading  0 to B42", {}},
+        {"B40", "\"7\"\r\n\r\n 8 ,9abc\r\n", {{40, 7}, {41, 8}, {42, 9}}, "Downloading  9 to B42", {}},
         {"B40", "12.0,2.5e1", {{40, 12}, {41, 25}}, "Downloading  25 to B41", {}},
-        {"B40", "1,2,12.5,4", {{40, 1}, {41, 2}, {42, kUntouched}, {43, kUntouched}}, "Downloading  2 to B41",
-         {"Item 3 of the data file, \"12.5\", is not a whole number."}},
-        {"B40", "-3", {{40, kUntouched}}, "Downloading -3 to B40",
-         {"Error:\rOnly Numerical Data Allowed.", "B40 could not be written; the download stopped there."}},
         {"W33", "1", {{33, kUntouched}}, "Downloading Datafile, Please Standby ...", {"Address W33 is invalid or out of range."}},
         {"D31", "1", {{31, kUntouched}}, "Downloading Datafile, Please Standby ...", {"Address D31 is invalid or out of range."}},
         {"B20", "1", {{20, kUntouched}}, "Downloading Datafile, Please Standby ...", {"Address B20 is out of range."}},
@@ -393,6 +409,67 @@ TEST_F(DataTransferTest, DataFileValuesGoIntoConsecutiveVariables)
             EXPECT_EQ(boxes.Last().title, QStringLiteral("Download Datafile"));
             EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
         }
+    }
+}
+
+// Every item is checked before the first write, against its number and the board's address
+// rules: a file refused at any item sends nothing to the board.
+TEST_F(DataTransferTest, DataFileIsCheckedWholeBeforeTheFirstWrite)
+{
+    const QString standby = QStringLiteral("Downloading Datafile, Please Standby ...");
+    const struct {
+        const char* start;
+        int code;
+        QByteArray content;
+        const char* refusal;  // nullptr: every item is written
+        int last;             // the last variable written, when every item is
+    } cases[] = {
+        // Items without a number, or without a whole one.
+        {"B40", 68, "1,2,3,,x,N/A,7", "Item 4 of the data file, \"\", is not a number.", 0},
+        {"B40", 68, "1,x", "Item 2 of the data file, \"x\", is not a number.", 0},
+        {"B40", 68, "N/A", "Item 1 of the data file, \"N/A\", is not a number.", 0},
+        {"B40", 68, "1\r\n-\r\n", "Item 2 of the data file, \"-\", is not a number.", 0},
+        {"B40", 68, "1,.,3", "Item 2 of the data file, \".\", is not a number.", 0},
+        {"B40", 68, "1,2,12.5,4", "Item 3 of the data file, \"12.5\", is not a whole number.", 0},
+        {"B40", 68, "1,2,3,4,5,.5", "Item 6 of the data file, \".5\", is not a whole number.", 0},
+        // Values the variable cannot take, found before the items ahead of them are written.
+        {"B40", 68, "5\r\n300\r\n7\r\n", "Item 2 of the data file, \"300\", is out of range for B41 (0-255).", 0},
+        {"B40", 68, "-3", "Item 1 of the data file, \"-3\", is out of range for B40 (0-255).", 0},
+        {"W40", 68, "1,65536", "Item 2 of the data file, \"65536\", is out of range for W42 (0-65,535).", 0},
+        {"D40", 68, "655360000", "Item 1 of the data file, \"655360000\", is out of range for D40 (0-655,359,999).", 0},
+        // Runs that reach past the board's variables.
+        {"B250", 49, "1,2,3,4,5,6,7", "Item 7 of the data file would go to B256, which the K7363 does not have.", 0},
+        {"W252", 49, "1,2,3", "Item 3 of the data file would go to W256, which the K7363 does not have.", 0},
+        {"D252", 49, "1,2", "Item 2 of the data file would go to D256, which the K7363 does not have.", 0},
+        {"B8275", 50, "1,2", "Item 2 of the data file would go to B8276, which the K7368 does not have.", 0},
+        {"B8270", 68, "1,2,3,4,5,6,7", "Item 7 of the data file would go to B8276, which the R6933(PLC) does not have.", 0},
+        {"B40", 49, "1,x,3", "Item 2 of the data file, \"x\", is not a number.", 0},
+        // Runs that end on the last variable, and the open limit of the other boards.
+        {"B250", 49, "1,2,3,4,5,6", nullptr, 255},
+        {"W250", 49, "1,2,3", nullptr, 254},
+        {"B8270", 50, "1,2,3,4,5,6", nullptr, 8275},
+        {"B1000", 55, "1,2,3", nullptr, 1002},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " on " << c.code << ": " << c.content.toStdString());
+        SetUp();
+        boxes.Clear();
+        if (c.refusal)
+            boxes.Answer(BoxAnswer::Ok);
+        RunDataFile(c.start, c.content, c.code);
+        if (!c.refusal) {
+            EXPECT_TRUE(boxes.Boxes().empty());
+            EXPECT_EQ(Label().section(QLatin1Char(' '), -1), QString::fromLatin1(c.start).left(1) + QString::number(c.last));
+            EXPECT_EQ(board.Peek(c.last), c.content.count(',') + 1);
+            continue;
+        }
+        EXPECT_TRUE(Written().empty());
+        EXPECT_EQ(Label(), standby);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("Download Datafile"));
+        EXPECT_EQ(boxes.Last().text, QString::fromLatin1(c.refusal));
+        EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
+        EXPECT_EQ(poll.resumed, poll.suspended);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "link/frmdataxfr.h"
 #include "link/frmwaitdisplay.h"
 #include "platform/numericsetupfield.h"
+#include "tests/support/layoutchecks.h"
 #include "tests/support/linkfixture.h"
 
 #include <QGroupBox>
@@ -46,6 +47,7 @@ protected:
 TEST_F(DataXfrTest, CaptionByModeAndProgram)
 {
     install.Write(QStringLiteral("p/PUMP.kpf"), "D\r\n");
+    install.Write(QStringLiteral("p/WWWWWWWW.kpf"), "D\r\n");
     const struct {
         int mode;
         const char* program;
@@ -56,11 +58,15 @@ TEST_F(DataXfrTest, CaptionByModeAndProgram)
         {1, "p/GONE.kpf", "Target Board Data Download"},
         {2, "", "Target Board Data Upload"},
         {3, "p/PUMP.kpf", "Data Transfer"},
+        {2, "p/WWWWWWWW.kpf", "Target Board Data Upload - [WWWWWWWW.kpf]"},  // the widest 8.3 name
     };
     for (const auto& c : cases) {
         gCurrentKpfFile = *c.program ? install.PathOf(QString::fromLatin1(c.program)) : QString();
         Open(c.mode, 68);
         EXPECT_EQ(window.windowTitle(), QString::fromLatin1(c.caption));
+        // The title bar shows the caption whole.
+        EXPECT_GE(LayoutChecks::CaptionRoom(&window), LayoutChecks::CaptionNeed(&window)) << c.caption;
+        EXPECT_TRUE(LayoutChecks::Misplaced(&window).isEmpty()) << c.caption;
         window.hide();
     }
 }

@@ -1,5 +1,6 @@
 #include "tests/support/layoutchecks.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QTableView>
@@ -8,6 +9,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QStyleOptionTitleBar>
 
 namespace {
 
@@ -118,4 +120,22 @@ int LayoutChecks::CellTextNeed(const QTableView* table, const QString& text)
 int LayoutChecks::HeaderTextNeed(const QHeaderView* header, const QString& text)
 {
     return header->fontMetrics().horizontalAdvance(text);
+}
+
+int LayoutChecks::CaptionRoom(const QWidget* window)
+{
+    QStyleOptionTitleBar bar;
+    bar.initFrom(window);
+    bar.titleBarFlags = window->windowFlags();
+    bar.text = window->windowTitle();
+    bar.rect = QRect(0, 0, window->frameGeometry().width(),
+                     window->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, window));
+    return window->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel, window).width();
+}
+
+int LayoutChecks::CaptionNeed(const QWidget* window)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(window->windowTitle());
 }

@@ -27,5 +27,9 @@ int CellTextRoom(const QTableView* table, int column);
 int HeaderTextRoom(const QHeaderView* header, int width);
 int CellTextNeed(const QTableView* table, const QString& text);
 int HeaderTextNeed(const QHeaderView* header, const QString& text);
+// The width a window's title bar, as wide as the window, leaves its caption beside the bar's icon
+// and buttons as the style lays them out; and the width the caption needs in a bold title font.
+int CaptionRoom(const QWidget* window);
+int CaptionNeed(const QWidget* window);
 
 }  // namespace LayoutChecks
