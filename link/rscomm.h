@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 class Clock;
@@ -83,6 +84,10 @@ public:
     void DumpProgram();
     void UploadFile(const QString& KPF_FileName);
     void UploadProgram();
+    // Puts an upload's files in place once the whole program is read, all or none; false after it
+    // has said what was kept. Unset: the files replace the program's own. Set by the shell for an
+    // upload that takes the place of a program on disk.
+    std::function<bool(const QList<ProgramFiles::Content>&)> PlaceUpload;
     bool WritingIdent() const { return writingIdent_; }
     bool ReadingIdent() const { return readingIdent_; }
     QString CurrentProgramAdd() const { return currentProgramAdd_; }

@@ -135,11 +135,17 @@ void RSComm::UploadProgram()
     text += CodeFile::kEndLine.toLatin1() + "\r\n";
     files.push_back({programFiles_.code, text});
 
-    const FileResult written = ProgramFiles::ReplaceAll(files);
-    if (!written.ok) {
-        ErrorBox::Show(boxes_, QStringLiteral("RSComm-Upload Program"), written.errorNumber, written.description,
-                       BoxIcon::Information, BoxButtons::Ok);
-        return;
+    // "Complete!" only once the program is in place.
+    if (PlaceUpload) {
+        if (!PlaceUpload(files))
+            return;
+    } else {
+        const FileResult written = ProgramFiles::ReplaceAll(files);
+        if (!written.ok) {
+            ErrorBox::Show(boxes_, QStringLiteral("RSComm-Upload Program"), written.errorNumber, written.description,
+                           BoxIcon::Information, BoxButtons::Ok);
+            return;
+        }
     }
     boxes_.Show(kUploadTitle, QStringLiteral("Program Upload Complete!"), BoxIcon::Information, BoxButtons::Ok);
     OnlineMode = PortOpen();  // a close asked for during the box stands

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <cstdio>
 #include <vector>
 
 #include <fcntl.h>
@@ -157,6 +158,24 @@ void Discard(Pending& file)
     errno = number;
 }
 
+// Renames, refusing a name that is taken. False with errno set.
+bool MoveWithoutReplacing(const QByteArray& from, const QByteArray& to)
+{
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+#endif
+    // A file system that cannot refuse in the rename itself: looked at just before.
+    struct stat taken {};
+    if (::lstat(to.constData(), &taken) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.constData(), to.constData()) == 0;
+}
+
 void SyncFolder(const QByteArray& folder)
 {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -236,7 +255,7 @@ FileResult TextFile::WriteBytes(const QString& path, const QByteArray& bytes)
     return ReplaceAll({FileContent{path, bytes}});
 }
 
-FileResult TextFile::ReplaceAll(const QList<FileContent>& files)
+FileResult TextFile::ReplaceAll(const QList<FileContent>& files, QString* failedPath)
 {
     std::vector<Pending> pending;
     pending.reserve(static_cast<size_t>(files.size()));
@@ -248,6 +267,8 @@ FileResult TextFile::ReplaceAll(const QList<FileContent>& files)
             const int number = errno;
             for (Pending& written : pending)
                 Discard(written);
+            if (failedPath)
+                *failedPath = content.path;
             return SystemFailure(number);
         }
     }
@@ -256,6 +277,8 @@ FileResult TextFile::ReplaceAll(const QList<FileContent>& files)
             const int number = errno;
             for (size_t j = pending.size(); j-- > 0;)
                 Discard(pending[j]);
+            if (failedPath)
+                *failedPath = files[static_cast<qsizetype>(i)].path;
             return SystemFailure(number);
         }
     }
@@ -266,6 +289,26 @@ FileResult TextFile::ReplaceAll(const QList<FileContent>& files)
         folders.insert(FolderOf(file.target));
     }
     // The new names reach the disk too; a folder that cannot be synced is no failure of the write.
+    for (const QByteArray& folder : std::as_const(folders))
+        SyncFolder(folder);
+    return {};
+}
+
+FileResult TextFile::MoveAll(const QList<FileMove>& moves)
+{
+    QSet<QByteArray> folders;
+    for (qsizetype i = 0; i < moves.size(); ++i) {
+        const QByteArray from = QFile::encodeName(moves[i].from);
+        const QByteArray to = QFile::encodeName(moves[i].to);
+        if (!MoveWithoutReplacing(from, to)) {
+            const int number = errno;
+            for (qsizetype j = i; j-- > 0;)
+                (void)MoveWithoutReplacing(QFile::encodeName(moves[j].to), QFile::encodeName(moves[j].from));
+            return SystemFailure(number).On(moves[i].from);
+        }
+        folders.insert(FolderOf(from));
+        folders.insert(FolderOf(to));
+    }
     for (const QByteArray& folder : std::as_const(folders))
         SyncFolder(folder);
     return {};

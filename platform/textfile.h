@@ -28,6 +28,12 @@ struct FileContent {
     QByteArray bytes;
 };
 
+// One file moved to another name in its folder.
+struct FileMove {
+    QString from;
+    QString to;
+};
+
 // Text files are bytes (Latin-1). Lines are read accepting CR LF, LF or CR and written with CR LF;
 // a file that is written replaces the old one only when complete.
 class TextFile {
@@ -49,7 +55,12 @@ public:
     // target, then all are swapped in; when one cannot be swapped in, those already swapped get
     // their old files back. A link is followed: the file it names is replaced. An existing file
     // that may not be written is not replaced.
-    static FileResult ReplaceAll(const QList<FileContent>& files);
+    // `failedPath`, when given, receives the path of the file that failed.
+    static FileResult ReplaceAll(const QList<FileContent>& files, QString* failedPath = nullptr);
+
+    // Moves every file to its new name, or none: a name that is taken is never replaced, and when
+    // one file cannot be moved those already moved go back. A failure names the file that failed.
+    static FileResult MoveAll(const QList<FileMove>& moves);
 
     // The file layer's number and text of what went wrong with `file`.
     static FileResult Failure(const QFileDevice& file);

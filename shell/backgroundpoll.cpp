@@ -87,6 +87,7 @@ void BackgroundPoll::tmrBackgroungUpdate_Timer()
         if (link_.CommErrorAlert) {
             if (link_.CommError) {
                 sStatusMsg = kStatusPrefix + QStringLiteral("Comm Error with Target Board");
+                statusOnline_ = false;
                 view_.UpdateCommMode();
                 faultTest = false;
             }
@@ -94,6 +95,7 @@ void BackgroundPoll::tmrBackgroungUpdate_Timer()
             fltCode = ReadFaultOrKeepAlive();
         }
         if (faultTest) {
+            statusOnline_ = true;
             if (fltCode >= 1) {
                 if (!sFaultMsgShown) {
                     sFaultMsgShown = true;  // before the box, so ticks under it show no second one
@@ -107,13 +109,32 @@ void BackgroundPoll::tmrBackgroungUpdate_Timer()
         }
     } else if (link_.CommError) {
         sStatusMsg = kStatusPrefix + QStringLiteral("Comm Fault with Target Board");
+        statusOnline_ = false;
         view_.UpdateCommMode();
     } else {
         sStatusMsg = kStatusPrefix + QStringLiteral("Quorvia is Currently OFF-LINE");
+        statusOnline_ = false;
     }
 
     view_.ShowStatus(sStatusMsg);
     // Handled while the tick still counts as running, so that a tick due meanwhile skips its turn.
     QCoreApplication::processEvents();
     inTick_ = false;
+}
+
+void BackgroundPoll::ShowLinkState()
+{
+    if (inTick_)
+        return;  // the tick writes the panel itself
+    if (link_.OnlineMode) {
+        if (statusOnline_)
+            return;
+        sStatusMsg = kStatusPrefix + QStringLiteral("Quorvia is Currently ON-LINE");
+    } else if (link_.CommError) {
+        sStatusMsg = kStatusPrefix + QStringLiteral("Comm Fault with Target Board");
+    } else {
+        sStatusMsg = kStatusPrefix + QStringLiteral("Quorvia is Currently OFF-LINE");
+    }
+    statusOnline_ = link_.OnlineMode;
+    view_.ShowStatus(sStatusMsg);
 }

@@ -43,6 +43,9 @@ public:
     int Suspensions() const { return suspended_; }
 
     void tmrBackgroungUpdate_Timer();  // one tick
+    // The link's mode has been brought in line (UpdateCommMode): status panel 1 says so at once,
+    // also while board work holds the poll off. An on-line text of this on-line period stays.
+    void ShowLinkState();
     const QString& StatusMessage() const { return sStatusMsg; }
 
 private:
@@ -60,4 +63,5 @@ private:
     bool sLastOnline = false;
     bool sFaultMsgShown = false;
     QString sStatusMsg;
+    bool statusOnline_ = false;  // sStatusMsg was written for an on-line link
 };

@@ -2,6 +2,7 @@
 
 #include "link/programfiles.h"
 #include "platform/errorbox.h"
+#include "platform/fieldreader.h"
 #include "platform/installfolder.h"
 #include "platform/messageboxes.h"
 #include "platform/plaintext.h"
@@ -49,7 +50,12 @@ FileResult CompanionFiles::ReadTitle(const QString& path, QString* title)
 
 FileResult CompanionFiles::WriteTitle(const QString& path, const QString& title)
 {
-    return TextFile::WriteBytes(path, title.toLatin1() + "\r\n");
+    return TextFile::WriteBytes(path, FieldReader::AsField(title).toLatin1() + "\r\n");
+}
+
+bool CompanionFiles::TitleReadsBack(const QString& title)
+{
+    return FieldReader(FieldReader::AsField(title), FieldReader::TrailingBlanks::Keep).Next() == title;
 }
 
 QStringList CompanionFiles::NotInTitleFile(const QString& title)
@@ -117,6 +123,12 @@ bool CompanionFiles::EditTitle(MessageBoxes& boxes, const QString& path, const Q
         boxes.Show(boxTitle,
                    QStringLiteral("The title was not changed: the title file cannot hold the characters ")
                        + refused.join(QLatin1Char(' ')) + QLatin1Char('.'),
+                   BoxIcon::Information, BoxButtons::Ok);
+        return true;
+    }
+    if (!TitleReadsBack(*answer)) {
+        boxes.Show(boxTitle,
+                   QStringLiteral("The title was not changed: the title file cannot hold its double quotes."),
                    BoxIcon::Information, BoxButtons::Ok);
         return true;
     }

@@ -26,8 +26,12 @@ public:
 
     // The first field of the first line; empty for an empty file.
     static FileResult ReadTitle(const QString& path, QString* title);
-    // The title exactly as typed, followed by CR LF, replacing the file.
+    // The title as a field (FieldReader::AsField), followed by CR LF, replacing the file: a comma,
+    // blanks at either end or a leading quote come back as typed.
     static FileResult WriteTitle(const QString& path, const QString& title);
+    // ReadTitle gives the title back whole once WriteTitle has written it; false for a title that
+    // needs the field's quotes and holds a double quote itself.
+    static bool TitleReadsBack(const QString& title);
     // The characters of a title, each once, that the title file cannot hold; empty when it can.
     static QStringList NotInTitleFile(const QString& title);
 

@@ -705,6 +705,9 @@ void frmMDIMain::Toolbar1_ButtonClick(int index)
 void frmMDIMain::SetModePanelText(const QString& text)
 {
     panels_.value(2)->setText(text);
+    // Panel 1 follows the mode at once, not only at the poll's next tick, which board work holds off.
+    if (poll_)
+        poll_->ShowLinkState();
 }
 
 void frmMDIMain::SetViewOnlineChecked(bool checked)

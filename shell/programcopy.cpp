@@ -49,6 +49,8 @@ ProgramCopy::End ProgramCopy::Run(const ProgramFileSet& source, const QString& d
     if (!failure_.ok)
         return End::Failed;
 
+    QList<FileContent> contents;
+    qint64 needed = 0;
     for (const auto& [fileName, target] : std::as_const(moves)) {
         if (hooks_.stopped && hooks_.stopped())
             return End::Stopped;
@@ -56,27 +58,33 @@ ProgramCopy::End ProgramCopy::Run(const ProgramFileSet& source, const QString& d
         if (hooks_.copying)
             hooks_.copying(fileName);
 
-        switch (CheckRoom(drive, QFileInfo(path).size())) {
+        // Nothing is written before the last file: the room must hold every copy so far.
+        needed += QFileInfo(path).size();
+        switch (CheckRoom(drive, needed)) {
         case Room::Copy: break;
         case Room::Stop: return End::Stopped;
         case Room::EndLoop: return End::DiskFull;
         }
 
-        // Read whole and written whole: a failure leaves no half-written copy.
         QByteArray bytes;
-        FileResult done = TextFile::ReadBytes(path, &bytes);
-        QString failedOn = path;
-        if (done.ok) {
-            done = TextFile::WriteBytes(target, bytes);
-            failedOn = target;
-        }
-        if (!done.ok) {
-            failure_ = done.On(failedOn);
+        const FileResult read = TextFile::ReadBytes(path, &bytes);
+        if (!read.ok) {
+            failure_ = read.On(path);
             return End::Failed;
         }
-        ++copied_;
-        lastWritten_ = target;
+        contents.push_back({target, bytes});
     }
+    // The whole set is written at once: the destination holds its old files or the new ones,
+    // never some of each. Its files of other extensions stay.
+    QString failedOn;
+    const FileResult written = TextFile::ReplaceAll(contents, &failedOn);
+    if (!written.ok) {
+        failure_ = written.On(failedOn);
+        return End::Failed;
+    }
+    copied_ = static_cast<int>(contents.size());
+    if (!contents.isEmpty())
+        lastWritten_ = contents.back().path;
     return End::Completed;
 }
 

@@ -13,7 +13,9 @@ class MessageBoxes;
 // The copy loop of Save As: every file of a program, in name order, into a folder under a new
 // base name (upper case; 8.3 short names with one alias for the set when the name is long). Before
 // each file the user interface runs and may stop the copy, and the destination volume is checked
-// for a disk and for room, with the boxes that let the user change a removable disk.
+// for a disk and for room, with the boxes that let the user change a removable disk. The copies
+// are written only once every file has passed, all together (TextFile::ReplaceAll): a copy that
+// stops or fails leaves the destination as it was.
 class ProgramCopy {
 public:
     struct Hooks {
@@ -22,9 +24,9 @@ public:
     };
     enum class End {
         Completed,  // every file copied
-        DiskFull,   // a full fixed disk ended the loop; the files before stay
-        Stopped,    // Cancel, before a file or in a disk box
-        Failed,     // a file could not be read or written: Failure()
+        DiskFull,   // a full fixed disk ended the loop; nothing was written
+        Stopped,    // Cancel, before a file or in a disk box; nothing was written
+        Failed,     // a file could not be read or written: Failure(); nothing was written
     };
 
     // `drives` may be null: the volume is then taken to be ready and to have room.

@@ -14,6 +14,13 @@ namespace {
 constexpr int kShortBaseLength = 8;
 const QString kProjectExtension = QStringLiteral("kpf");
 
+// Any entry takes a name: a file, a folder, a link that leads nowhere.
+bool Taken(const QString& path)
+{
+    const QFileInfo file(path);
+    return file.exists() || file.isSymLink();
+}
+
 }  // namespace
 
 ProgramRename::ProgramRename(ProgramFileSet program, QString newBaseName)
@@ -40,7 +47,13 @@ bool ProgramRename::LongName() const
 bool ProgramRename::TargetExists() const
 {
     const QString name = newBase_ + QLatin1Char('.') + kProjectExtension;
-    return QFileInfo(QDir(program_.Folder()).filePath(InstallFolder::SpellingOnDisk(program_.Folder(), name))).isFile();
+    if (Taken(QDir(program_.Folder()).filePath(InstallFolder::SpellingOnDisk(program_.Folder(), name))))
+        return true;
+    for (const ProgramFileSet::Move& move : Moves()) {
+        if (Taken(move.target))
+            return true;
+    }
+    return false;
 }
 
 QString ProgramRename::TargetName(const QString& fileName, ShortNames& shortNames) const
@@ -49,13 +62,8 @@ QString ProgramRename::TargetName(const QString& fileName, ShortNames& shortName
     return LongName() ? shortNames.FileName(name) : name;
 }
 
-FileResult ProgramRename::Run()
+QList<ProgramFileSet::Move> ProgramRename::Moves() const
 {
-    if (!ValidName(newBase_))
-        return TextFile::SystemFailure(EINVAL).On(newBase_);
-    // The copies would land on the files they are made from, which are then deleted.
-    if (newBase_.compare(program_.BaseName(), Qt::CaseInsensitive) == 0)
-        return TextFile::SystemFailure(EEXIST).On(newBase_);
     const QDir folder(program_.Folder());
     ShortNames shortNames(program_.Folder());
     QList<ProgramFileSet::Move> moves;
@@ -63,24 +71,35 @@ FileResult ProgramRename::Run()
         const QString name = TargetName(fileName, shortNames);
         moves.push_back({fileName, folder.filePath(InstallFolder::SpellingOnDisk(program_.Folder(), name))});
     }
-    // Extensions cut to three characters can meet: the second copy would replace the first.
+    return moves;
+}
+
+FileResult ProgramRename::Run()
+{
+    if (!ValidName(newBase_))
+        return TextFile::SystemFailure(EINVAL).On(newBase_);
+    // The files would land on themselves.
+    if (newBase_.compare(program_.BaseName(), Qt::CaseInsensitive) == 0)
+        return TextFile::SystemFailure(EEXIST).On(newBase_);
+    const QList<ProgramFileSet::Move> moves = Moves();
+    // Extensions cut to three characters can meet: the second file would take the first's name.
     const FileResult distinct = ProgramFileSet::CheckMoves(moves);
     if (!distinct.ok)
         return distinct;
-    for (const auto& [fileName, target] : std::as_const(moves)) {
-        const QString source = folder.filePath(fileName);
-        QByteArray bytes;
-        FileResult done = TextFile::ReadBytes(source, &bytes);
-        if (!done.ok)
-            return done.On(source);
-        done = TextFile::WriteBytes(target, bytes);
-        if (!done.ok)
-            return done.On(target);
-        lastCopy_ = target;
-        QFile old(source);
-        if (!old.remove())
-            return TextFile::Failure(old).On(source);
+    // Every name is checked before the first file moves.
+    for (const ProgramFileSet::Move& move : moves) {
+        if (Taken(move.target))
+            return TextFile::SystemFailure(EEXIST).On(move.target);
     }
+    const QDir folder(program_.Folder());
+    QList<FileMove> renames;
+    for (const ProgramFileSet::Move& move : moves)
+        renames.push_back({folder.filePath(move.fileName), move.target});
+    const FileResult moved = TextFile::MoveAll(renames);
+    if (!moved.ok)
+        return moved;
+    if (!moves.isEmpty())
+        lastCopy_ = moves.back().target;
     return {};
 }
 

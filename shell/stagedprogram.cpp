@@ -1,6 +1,5 @@
 #include "shell/stagedprogram.h"
 
-#include "link/programfiles.h"
 #include "platform/installfolder.h"
 #include "shell/programfileset.h"
 
@@ -11,9 +10,25 @@
 
 #include <cerrno>
 
-StagedProgram::StagedProgram(QString projectFile, QString replaced)
-    : projectFile_(std::move(projectFile)), replaced_(std::move(replaced))
+namespace {
+
+// The hidden folder beside the old program, so that placing the upload is renames on its volume.
+QString ScratchTemplate(const QString& projectFile)
 {
+    const QFileInfo project(projectFile);
+    return QDir(project.absolutePath()).filePath(QLatin1Char('.') + project.fileName() + QStringLiteral(".upload-XXXXXX"));
+}
+
+}  // namespace
+
+StagedProgram::StagedProgram(QString projectFile, QString replaced)
+    : projectFile_(std::move(projectFile)), replaced_(std::move(replaced)), scratch_(ScratchTemplate(projectFile_))
+{
+}
+
+QString StagedProgram::Folder() const
+{
+    return QFileInfo(projectFile_).absolutePath();
 }
 
 QString StagedProgram::StagedProjectFile() const
@@ -24,33 +39,27 @@ QString StagedProgram::StagedProjectFile() const
 FileResult StagedProgram::WriteProject(const QByteArray& bytes)
 {
     if (!scratch_.isValid())
-        return TextFile::SystemFailure(EIO).On(scratch_.errorString());
+        return TextFile::SystemFailure(errno ? errno : EIO).On(Folder());
     return TextFile::WriteBytes(StagedProjectFile(), bytes);
 }
 
-bool StagedProgram::Filled() const
+FileResult StagedProgram::Place(const QList<FileContent>& files)
 {
-    return scratch_.isValid() && QDir(scratch_.path()).entryList(QDir::Files | QDir::Hidden).size() > 1;
-}
-
-FileResult StagedProgram::PutInPlace()
-{
-    const QString folder = QFileInfo(projectFile_).absolutePath();
-    QList<ProgramFiles::Content> files;
-    QSet<QString> written;
-    for (const QString& name : QDir(scratch_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
-        ProgramFiles::Content file{InstallFolder::Resolve(folder, name), {}};
-        const QString staged = QDir(scratch_.path()).filePath(name);
-        const FileResult read = TextFile::ReadBytes(staged, &file.bytes);
-        if (!read.ok)
-            return read.On(staged);
-        files << file;
-        written.insert(QFileInfo(file.path).fileName());
-    }
-    const FileResult replaced = ProgramFiles::ReplaceAll(files);
+    const QString folder = Folder();
+    QByteArray project;
+    const FileResult read = TextFile::ReadBytes(StagedProjectFile(), &project);
+    if (!read.ok)
+        return read.On(StagedProjectFile());
+    QList<FileContent> placed{{InstallFolder::Resolve(folder, QFileInfo(projectFile_).fileName()), project}};
+    for (const FileContent& file : files)
+        placed << FileContent{InstallFolder::Resolve(folder, QFileInfo(file.path).fileName()), file.bytes};
+    const FileResult replaced = TextFile::ReplaceAll(placed);
     if (!replaced.ok)
         return replaced;
     inPlace_ = true;
+    QSet<QString> written;
+    for (const FileContent& file : placed)
+        written.insert(QFileInfo(file.path).fileName());
     const ProgramFileSet old = ProgramFileSet::Of(replaced_);
     for (const QString& name : old.FileNames()) {
         if (written.contains(name))
@@ -62,7 +71,14 @@ FileResult StagedProgram::PutInPlace()
     return {};
 }
 
+QString StagedProgram::NotPlacedText(const FileResult& failure) const
+{
+    return QStringLiteral("The upload could not take the place of the program %1: %2 (Error Number = %3).\r\n\r\n"
+                          "The old program was kept.")
+        .arg(QDir::toNativeSeparators(replaced_), failure.description, QString::number(failure.errorNumber));
+}
+
 QString StagedProgram::CurrentProjectFile() const
 {
-    return inPlace_ ? InstallFolder::Resolve(QFileInfo(projectFile_).absolutePath(), QFileInfo(projectFile_).fileName()) : replaced_;
+    return inPlace_ ? InstallFolder::Resolve(Folder(), QFileInfo(projectFile_).fileName()) : replaced_;
 }

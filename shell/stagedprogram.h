@@ -3,35 +3,43 @@
 #include "platform/textfile.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
 // A program that an upload makes under the name of a program already on disk. Its project file
-// and the files the upload writes beside it wait in a scratch folder; only once the upload has
-// written files of its own do they take the old program's place, all in one step, after which
-// the old program's other files go. Until then the old program stays exactly as it was.
+// waits in a hidden folder inside the program's own folder; the upload's files, once read whole,
+// take the old program's place together with it, every one or none (TextFile::ReplaceAll, so
+// that a full disk or a folder that may not be written leaves the old program as it was), after
+// which the old program's other files go. Until then the old program stays exactly as it was.
 class StagedProgram {
 public:
     // `projectFile`: where the new program's project file goes; `replaced`: the project file of
     // the program there now, in the same folder.
     StagedProgram(QString projectFile, QString replaced);
 
-    // Writes the new project file into the scratch folder.
+    // Writes the new project file into the hidden folder.
     FileResult WriteProject(const QByteArray& bytes);
-    // The project file in the scratch folder, for the upload to fill.
+    // The staged project file, for the upload to name: the files the upload writes are named
+    // beside it and go into the program's folder under their file names.
     QString StagedProjectFile() const;
 
-    // The upload has written files beside the project file.
-    bool Filled() const;
-    // The staged files replace the old program's, every one or none; then the old program's
-    // files that none of them replaced are removed.
-    FileResult PutInPlace();
+    // The new project file and `files` replace the old program's, all or none; then the old
+    // program's files that none of them replaced are removed. A failure with InPlace() false
+    // left the old program whole.
+    FileResult Place(const QList<FileContent>& files);
+    bool InPlace() const { return inPlace_; }
+    // What the user is told when Place failed before the program was in place: the program's
+    // project file, the system's error, and that the old program was kept.
+    QString NotPlacedText(const FileResult& failure) const;
     // The program to go on with: the new one once it is in place, else the old one.
     QString CurrentProjectFile() const;
 
 private:
-    QTemporaryDir scratch_;
+    QString Folder() const;
+
     QString projectFile_;
     QString replaced_;
+    QTemporaryDir scratch_;
     bool inPlace_ = false;
 };

@@ -30,6 +30,7 @@ namespace {
 
 const QString kPLSDownloadTitle = QStringLiteral("PLS Download");
 const QString kPLSUploadTitle = QStringLiteral("PLS Upload");
+const QString kProgramUploadTitle = QStringLiteral("Program Upload");
 constexpr int kShortestStartAddress = 3;
 
 // The file beside the project file with another extension: the one on disk in whatever case,
@@ -115,25 +116,37 @@ void TransferCommands::UploadProgram()
         pollOff.emplace(ctx_.poll);
         program_.GoOnline();
         link.UploadFile(ctx_.gCurrentKpfFile);
+        if (staged) {
+            link.PlaceUpload = [this, program = staged.get()](const QList<ProgramFiles::Content>& files) {
+                return Place(*program, kProgramUploadTitle, files);
+            };
+        }
+        const auto unhook = qScopeGuard([&link] { link.PlaceUpload = nullptr; });
         frmDownloadProg window(link, program_.DialogParent());
         window.SetTransferMode(frmDownloadProg::Upload);
         window.exec();
     }
-    PutInPlace(staged.get());
+    GoOnWith(staged.get());
     program_.ClosingSteps();
 }
 
-void TransferCommands::PutInPlace(StagedProgram* staged)
+bool TransferCommands::Place(StagedProgram& staged, const QString& title, const QList<FileContent>& files)
 {
-    if (!staged)
-        return;
-    if (staged->Filled()) {
-        const FileResult done = staged->PutInPlace();
-        if (!done.ok)
-            ErrorBox::Show(ctx_.boxes, QStringLiteral("Upload Program"), done.errorNumber, done.description,
-                           BoxIcon::Information, BoxButtons::Ok);
+    const FileResult placed = staged.Place(files);
+    if (!placed.ok) {
+        if (staged.InPlace())
+            ErrorBox::Show(ctx_.boxes, title, placed.errorNumber, placed.description, BoxIcon::Information,
+                           BoxButtons::Ok);
+        else
+            ctx_.boxes.Show(title, staged.NotPlacedText(placed), BoxIcon::Critical, BoxButtons::Ok);
     }
-    ctx_.gCurrentKpfFile = staged->CurrentProjectFile();
+    return staged.InPlace();
+}
+
+void TransferCommands::GoOnWith(const StagedProgram* staged)
+{
+    if (staged)
+        ctx_.gCurrentKpfFile = staged->CurrentProjectFile();
 }
 
 // ---- Board data ---------------------------------------------------------------------------
@@ -275,7 +288,7 @@ void TransferCommands::PLSUpload(StagedProgram* staged)
     RSComm& link = ctx_.gRSComm;
     const auto ends = qScopeGuard([this, &link, staged] {
         link.InUploadMode = false;
-        PutInPlace(staged);
+        GoOnWith(staged);
         program_.ClosingSteps();
     });
     if (!Confirm(TransferQuestion::Kind::PLSUpload))
@@ -294,16 +307,21 @@ void TransferCommands::PLSUpload(StagedProgram* staged)
         ctx_.gPLSUploadComplete = true;
     }
     link.InUploadMode = false;
-    WritePLSFiles();
+    WritePLSFiles(staged);
 }
 
-void TransferCommands::WritePLSFiles()
+void TransferCommands::WritePLSFiles(StagedProgram* staged)
 {
     const QString& program = ctx_.gCurrentKpfFile;
-    const FileResult written = ProgramFiles::ReplaceAll({
+    const QList<FileContent> files{
         {Beside(program, QStringLiteral("PCF")), ctx_.gPLS.PcfText.toLatin1() + "\r\n"},
         {Beside(program, QStringLiteral("CHL")), ctx_.gPLS.ChlText.toLatin1() + "\r\n"},
-    });
+    };
+    if (staged) {
+        Place(*staged, kPLSUploadTitle, files);
+        return;
+    }
+    const FileResult written = ProgramFiles::ReplaceAll(files);
     if (!written.ok)
         ErrorBox::Show(ctx_.boxes, kPLSUploadTitle, written.errorNumber, written.description, BoxIcon::Information,
                        BoxButtons::Ok);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/textfile.h"
 #include "shell/transferquestion.h"
+
+#include <QList>
 
 #include <QString>
 
@@ -35,14 +38,16 @@ private:
     void PLSDownload();
     // `staged`: the upload's program, made under the name of one already on disk.
     void PLSUpload(StagedProgram* staged = nullptr);
-    // An upload's staged program takes the old one's place once the upload has written its files;
-    // the current program is the one on disk afterwards.
-    void PutInPlace(StagedProgram* staged);
+    // The upload's files take the staged program's place, with one box under `title` when they
+    // cannot; true once the program is in place.
+    bool Place(StagedProgram& staged, const QString& title, const QList<FileContent>& files);
+    // The current program after an upload: the new one once in place, else the old one.
+    void GoOnWith(const StagedProgram* staged);
     bool Confirm(TransferQuestion::Kind kind);
     void RunJob(int mode);
     // The File-menu PLS commands refuse a program for any other board, with a box under `title`.
     bool RefuseNonPLS(const QString& title);
-    void WritePLSFiles();
+    void WritePLSFiles(StagedProgram* staged);
 
     AppContext& ctx_;
     CommandRoutes& routes_;

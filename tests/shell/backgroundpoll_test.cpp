@@ -48,6 +48,39 @@ TEST_F(PollTest, AFaultShowsOneBoxPerOnlinePeriodAndItsText)
     EXPECT_EQ(boxes.Boxes().size(), 2u);
 }
 
+TEST_F(PollTest, TheFirstPanelFollowsTheLinksModeWhileBoardWorkHoldsThePollOff)
+{
+    Tick();
+    ASSERT_EQ(Status(), QStringLiteral("System Message:  Quorvia is Currently OFF-LINE"));
+    {
+        // A transfer: the poll held off, the link put on-line and, at its end, brought in line again.
+        const PollSuspension transfer(&main.Poll());
+        main.mnuViewOnline_Click();
+        EXPECT_EQ(Status(), QStringLiteral("System Message:  Quorvia is Currently ON-LINE"));
+        main.UpdateCommMode();
+        EXPECT_EQ(Status(), QStringLiteral("System Message:  Quorvia is Currently ON-LINE"));
+    }
+
+    // A fault text of this on-line period stays when the mode is brought in line again.
+    sim.Poke(boardsim::kFaultCodeAddress, 3);
+    boxes.Answer(BoxAnswer::Ok);
+    Tick();
+    const QString faultStatus = QStringLiteral("System Message:  Fault Code (03H): Low Air Pressure");
+    ASSERT_EQ(Status(), faultStatus);
+    {
+        const PollSuspension transfer(&main.Poll());
+        main.UpdateCommMode();
+        EXPECT_EQ(Status(), faultStatus);
+        // The link ends off-line, then with a communication error.
+        context.gRSComm.OnlineMode = false;
+        main.UpdateCommMode();
+        EXPECT_EQ(Status(), QStringLiteral("System Message:  Quorvia is Currently OFF-LINE"));
+        context.gRSComm.CommError = true;
+        main.UpdateCommMode();
+        EXPECT_EQ(Status(), QStringLiteral("System Message:  Comm Fault with Target Board"));
+    }
+}
+
 TEST_F(PollTest, TicksUnderTheFaultBoxShowNoSecondBox)
 {
     GoOnline();

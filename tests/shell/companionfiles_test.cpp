@@ -59,10 +59,10 @@ TEST_F(CompanionFilesTest, TitleAskedAndWrittenAsTyped)
         std::optional<QString> answer;
         QByteArray after;
     } cases[] = {
-        {QStringLiteral("Line 3, north"), "Line 3, north\r\n"},
-        {QString(), "Line 3, north\r\n"},     // an empty answer leaves the file alone
-        {std::nullopt, "Line 3, north\r\n"},  // and so does Cancel
-        {QStringLiteral("  Spaced  "), "  Spaced  \r\n"},
+        {QStringLiteral("Line 3, north"), "\"Line 3, north\"\r\n"},
+        {QString(), "\"Line 3, north\"\r\n"},     // an empty answer leaves the file alone
+        {std::nullopt, "\"Line 3, north\"\r\n"},  // and so does Cancel
+        {QStringLiteral("  Spaced  "), "\"  Spaced  \"\r\n"},
     };
     QStringList asked;
     for (const auto& c : cases) {
@@ -74,12 +74,13 @@ TEST_F(CompanionFilesTest, TitleAskedAndWrittenAsTyped)
         EXPECT_TRUE(ok);
         EXPECT_EQ(install.Read(QStringLiteral("PUMP.LTL")), c.after);
     }
-    EXPECT_EQ(asked, (QStringList{"PUMP.LTL|Enter Program Title.|Old title", "PUMP.LTL|Enter Program Title.|Line 3",
-                                  "PUMP.LTL|Enter Program Title.|Line 3", "PUMP.LTL|Enter Program Title.|Line 3"}));
+    EXPECT_EQ(asked, (QStringList{"PUMP.LTL|Enter Program Title.|Old title", "PUMP.LTL|Enter Program Title.|Line 3, north",
+                                  "PUMP.LTL|Enter Program Title.|Line 3, north",
+                                  "PUMP.LTL|Enter Program Title.|Line 3, north"}));
     EXPECT_TRUE(boxes.Boxes().empty());
 
-    // A title the file cannot hold is refused before anything is written; the blanks at the end of
-    // the title before it come back.
+    // A title the file cannot hold is refused before anything is written; the title before it
+    // comes back with its blanks.
     boxes.Answer(BoxAnswer::Ok);
     QString shown;
     EXPECT_TRUE(CompanionFiles::EditTitle(boxes, path, QStringLiteral("PUMP.LTL"),
@@ -87,13 +88,13 @@ TEST_F(CompanionFilesTest, TitleAskedAndWrittenAsTyped)
                                               shown = current;
                                               return QStringLiteral("Pumpe \u20AC5 \u0141\u00F3d\u017A \u20AC \U0001F600");
                                           }));
-    EXPECT_EQ(shown, QStringLiteral("Spaced  "));
+    EXPECT_EQ(shown, QStringLiteral("  Spaced  "));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Last().title, QStringLiteral("PUMP.LTL"));
     EXPECT_EQ(boxes.Last().text, QStringLiteral("The title was not changed: the title file cannot hold the characters "
                                                 "\u20AC \u0141 \u017A \U0001F600."));
     EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
-    EXPECT_EQ(install.Read(QStringLiteral("PUMP.LTL")), QByteArray("  Spaced  \r\n"));
+    EXPECT_EQ(install.Read(QStringLiteral("PUMP.LTL")), QByteArray("\"  Spaced  \"\r\n"));
     boxes.Clear();
 
     // A title that cannot be written: the old file stays and the failure is shown.
@@ -104,6 +105,46 @@ TEST_F(CompanionFilesTest, TitleAskedAndWrittenAsTyped)
     EXPECT_EQ(boxes.Last().title, QStringLiteral("File List"));
     EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Error Number = ")));
     EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
+}
+
+TEST_F(CompanionFilesTest, EveryTitleTheBoxTakesReadsBackAsTyped)
+{
+    const QString path = install.PathOf(QStringLiteral("PUMP.LTL"));
+    const struct {
+        const char* typed;
+        bool taken;  // false: refused, the file keeps the title before
+    } cases[] = {
+        {"Pump station, line 2", true},
+        {"   Pump station", true},
+        {"Pump station\t ", true},
+        {"\"Pump\" station", false},
+        {"The \"Pump\" station", true},
+        {"The \"Pump\" station, line 2", false},
+        {" The \"Pump\"", false},
+        {"\"", false},
+        {",", true},
+        {"Pump \"station", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        install.Write(QStringLiteral("PUMP.LTL"), "Before\r\n");
+        boxes.Clear();
+        if (!c.taken)
+            boxes.Answer(BoxAnswer::Ok);
+        const QString typed = QString::fromLatin1(c.typed);
+        EXPECT_TRUE(CompanionFiles::EditTitle(boxes, path, QStringLiteral("PUMP.LTL"),
+                                              [&](const QString&, const QString&, const QString&) { return typed; }));
+        QString title;
+        ASSERT_TRUE(CompanionFiles::ReadTitle(path, &title).ok);
+        EXPECT_EQ(title, c.taken ? typed : QStringLiteral("Before"));
+        if (c.taken) {
+            EXPECT_TRUE(boxes.Boxes().empty());
+        } else {
+            ASSERT_EQ(boxes.Boxes().size(), 1u);
+            EXPECT_EQ(boxes.Last().text,
+                      QStringLiteral("The title was not changed: the title file cannot hold its double quotes."));
+        }
+    }
 }
 
 TEST_F(CompanionFilesTest, RevisionBoxShowsIdentRevisionAndChecksum)

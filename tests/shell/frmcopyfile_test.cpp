@@ -324,7 +324,7 @@ TEST_F(SaveAsTest, AFileThatCannotBeWrittenShowsTheErrorBoxAndReturnsToIdle)
     EXPECT_EQ(boxes.Last().icon, BoxIcon::Critical);
     EXPECT_TRUE(boxes.Last().text.endsWith(Path(QStringLiteral("q/NEWPUMP.KPF"))));
     EXPECT_TRUE(Idle());
-    EXPECT_EQ(Files("q"), (QStringList{"NEWPUMP.HEX", "NEWPUMP.KPF"}));
+    EXPECT_EQ(Files("q"), (QStringList{"NEWPUMP.KPF"}));  // the folder; no copy beside it
     // The browser is not reloaded: the current program stays what it was.
     EXPECT_EQ(context.gCurrentKpfFile, QStringLiteral("kept"));
 }
@@ -344,7 +344,7 @@ TEST_F(SaveAsTest, CancelStopsTheCopyBeforeTheNextFileAndTheDestinationStays)
     CopyAs(QStringLiteral("NEWPUMP"));
     EXPECT_FALSE(cancel.isActive());
     EXPECT_TRUE(boxes.Boxes().empty());
-    EXPECT_EQ(Files(), (QStringList{"NEWPUMP.HEX", "PUMP.HEX", "PUMP.KPF", "PUMP.lin", "pumpx.KPF"}));
+    EXPECT_EQ(Files(), (QStringList{"PUMP.HEX", "PUMP.KPF", "PUMP.lin", "pumpx.KPF"}));
     EXPECT_TRUE(Idle());
     EXPECT_EQ(Dialog().txtDestination()->text(), QStringLiteral("NEWPUMP"));
     EXPECT_EQ(Dialog().mDestFile, Path(QStringLiteral("p/PUMP.KPF")));

@@ -313,7 +313,7 @@ TEST_F(BrowserTest, ADoubleClickOnANodeOpensItsFileAndPutsTheProgramBack)
     EXPECT_EQ(services.textInput.Last().title, QStringLiteral("PUMP.LTL"));
     EXPECT_EQ(services.textInput.Last().prompt, QStringLiteral("Enter Program Title."));
     EXPECT_EQ(services.textInput.Last().defaultText, QStringLiteral("Old title"));
-    EXPECT_EQ(install.Read(QStringLiteral("PUMP.LTL")), QByteArray("Line 3, north\r\n"));
+    EXPECT_EQ(install.Read(QStringLiteral("PUMP.LTL")), QByteArray("\"Line 3, north\"\r\n"));
 }
 
 TEST_F(BrowserTest, TheRevisionAndCodeBoxesNameTheirFile)

@@ -8,6 +8,9 @@
 #include <QListWidget>
 #include <QTimer>
 
+#include <cerrno>
+#include <functional>
+
 #include <unistd.h>
 
 namespace {
@@ -227,25 +230,78 @@ TEST_F(ProgramFilesTest, NamesWithBlanksAndOtherLettersAreKept)
     EXPECT_EQ(install.Names(QStringLiteral("p")).size(), 5);
 }
 
-TEST_F(ProgramFilesTest, AFailedCopyStopsTheRenameKeepingTheOldFileAndWhatWasDone)
+TEST_F(ProgramFilesTest, ANameTakenByAnyFileOfTheNewProgramIsRefusedBeforeTheFirstFile)
 {
     PumpFolder();
-    // A read-only source is copied and removed like any other; a folder where a copy must go
-    // cannot be replaced, by any user.
+    // No NEW.kpf, but another program's file, a folder or a link where a file of the program would go.
+    const struct {
+        const char* what;
+        std::function<void()> take;
+        QString entry;
+    } cases[] = {
+        {"a stray file", [this] { install.Write(QStringLiteral("p/NEW.nam"), "B100,Speed\r\n"); }, "NEW.nam"},
+        {"another case", [this] { install.Write(QStringLiteral("p/new.HEX"), "other"); }, "new.HEX"},
+        {"a folder", [this] { QDir().mkpath(install.PathOf(QStringLiteral("p/NEW.lin"))); }, "NEW.lin"},
+    };
+    // A name as the program has it, plus a read-only file, which renames like any other.
+    install.Write(QStringLiteral("p/PUMP.nam"), "B100,Flow\r\n");
     QFile::setPermissions(install.PathOf(QStringLiteral("p/PUMP.HEX")), QFileDevice::ReadOwner);
-    QDir().mkpath(install.PathOf(QStringLiteral("p/NEW.lin")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.take();
+        const QStringList before = install.Names(QStringLiteral("p"));
+        boxes.Clear();
+        services.textInput.Answer(QStringLiteral("NEW"));
+        boxes.Answer(BoxAnswer::Ok);
+        routes.RenameProgram(false);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Last().title, kRenameTitle);
+        EXPECT_EQ(boxes.Last().text, QStringLiteral("Can not rename to existing file.   "));
+        EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
+        EXPECT_EQ(install.Names(QStringLiteral("p")), before);
+        EXPECT_EQ(install.Read(QStringLiteral("p/PUMP.nam")), "B100,Flow\r\n");
+        EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("p/PUMP.kpf")));
+        QDir(install.PathOf(QStringLiteral("p/") + c.entry)).removeRecursively();
+        QFile::remove(install.PathOf(QStringLiteral("p/") + c.entry));
+    }
     services.textInput.Answer(QStringLiteral("NEW"));
-    boxes.Answer(BoxAnswer::Ok);
     routes.RenameProgram(false);
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Last().title, kRenameTitle);
-    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Error Number = ")));
-    EXPECT_TRUE(boxes.Last().text.endsWith(Path(QStringLiteral("p/NEW.lin")))) << boxes.Last().text.toStdString();
     EXPECT_EQ(install.Names(QStringLiteral("p")),
-              (QStringList{"ALPHA.kpf", "NEW.HEX", "NEW.kpf", "NEW.lin", "pump.lin", "pump2.kpf"}));
+              (QStringList{"ALPHA.kpf", "NEW.HEX", "NEW.kpf", "NEW.lin", "NEW.nam", "pump2.kpf"}));
     EXPECT_EQ(install.Read(QStringLiteral("p/NEW.HEX")), ":00000001FF\r\n");
-    EXPECT_EQ(install.Read(QStringLiteral("p/pump.lin")), "init\r\n");
-    EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("p/NEW.kpf")));
+}
+
+TEST_F(ProgramFilesTest, AFileThatCannotBeRenamedPutsBackTheOnesBeforeIt)
+{
+    PumpFolder();
+    // A name one character too long for the file system, at the first, a middle and the last
+    // place (files go in name order: PUMP.HEX, PUMP.kpf, pump.lin): "PUMP." and the extension
+    // fits, "MOTOR." and it does not.
+    const QString tail(249, QLatin1Char('X'));
+    const struct {
+        const char* where;
+        QString extension;
+    } cases[] = {{"first", QLatin1Char('A') + tail}, {"middle", QLatin1Char('J') + tail}, {"last", QLatin1Char('Z') + tail}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        const QString odd = QStringLiteral("p/PUMP.") + c.extension;
+        install.Write(odd, "odd");
+        const QStringList before = install.Names(QStringLiteral("p"));
+        boxes.Clear();
+        services.textInput.Answer(QStringLiteral("MOTOR"));
+        boxes.Answer(BoxAnswer::Ok);
+        routes.RenameProgram(false);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Last().title, kRenameTitle);
+        EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Error Number = %1").arg(ENAMETOOLONG)));
+        EXPECT_TRUE(boxes.Last().text.endsWith(install.PathOf(odd))) << boxes.Last().text.toStdString();
+        EXPECT_EQ(install.Names(QStringLiteral("p")), before);
+        EXPECT_EQ(install.Read(QStringLiteral("p/PUMP.HEX")), ":00000001FF\r\n");
+        EXPECT_EQ(install.Read(QStringLiteral("p/pump.lin")), "init\r\n");
+        EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("p/PUMP.kpf")));
+        EXPECT_EQ(routes.BrowserSelectedFileName(), QStringLiteral("PUMP.kpf"));
+        QFile::remove(install.PathOf(odd));
+    }
 }
 
 TEST_F(ProgramFilesTest, TwoFilesThatWouldMeetOnOneNameStopTheRenameBeforeItsFirstFile)

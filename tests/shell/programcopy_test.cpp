@@ -6,10 +6,14 @@
 #include "tests/support/tempinstall.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -115,7 +119,7 @@ const RoomCase kRoomCases[] = {
     {"FixedFullFirstFile", Drives::Kind::Fixed, 4, true, {BoxAnswer::Ok}, nullptr, {"Copy"},
      ProgramCopy::End::DiskFull, 0},
     {"FixedFullThirdFile", Drives::Kind::Fixed, 10, true, {BoxAnswer::Ok}, nullptr, {"Copy"},
-     ProgramCopy::End::DiskFull, 2},
+     ProgramCopy::End::DiskFull, 0},  // nothing is written before the last file has room
 };
 
 class RoomTest : public ProgramCopyTest, public ::testing::WithParamInterface<RoomCase> {};
@@ -167,19 +171,58 @@ TEST_F(ProgramCopyTest, CancelTakesEffectBeforeTheNextFile)
     int asked = 0;
     stopped = [&asked] { return ++asked > 1; };
     EXPECT_EQ(Copy(QStringLiteral("NEW"), Usb()), ProgramCopy::End::Stopped);
-    EXPECT_EQ(install.Names(QStringLiteral("usb")), QStringList{"NEW.HEX"});
-    EXPECT_EQ(Done().Copied(), 1);
+    EXPECT_EQ(copied, QStringList{"PUMP.HEX"});
+    EXPECT_TRUE(install.Names(QStringLiteral("usb")).isEmpty());
+    EXPECT_EQ(Done().Copied(), 0);
 }
 
 TEST_F(ProgramCopyTest, AFileThatCannotBeWrittenFailsTheCopyWithTheSystemsReason)
 {
     QDir().mkpath(install.PathOf(QStringLiteral("usb/NEW.KPF")));
     EXPECT_EQ(Copy(QStringLiteral("NEW"), Usb()), ProgramCopy::End::Failed);
-    EXPECT_EQ(Done().Copied(), 1);
+    EXPECT_EQ(Done().Copied(), 0);
+    EXPECT_EQ(install.Names(QStringLiteral("usb")), QStringList{"NEW.KPF"});
     EXPECT_FALSE(Done().Failure().ok);
     EXPECT_NE(Done().Failure().errorNumber, 0);
     EXPECT_TRUE(Done().Failure().description.endsWith(QDir(Usb()).filePath(QStringLiteral("NEW.KPF"))));
     EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(ProgramCopyTest, AProgramReplacedIsTheOldSetOrTheNewOneWhereverAFileFails)
+{
+    // A name one character too long for the file system, at the first, a middle and the last
+    // place of the copy: "PUMP." and the extension fits, "MOTOR." and it does not.
+    const QString tail(250, QLatin1Char('X'));
+    const struct {
+        const char* where;
+        QString extension;
+    } cases[] = {{"first", QLatin1Char('A') + tail.chopped(1)},
+                 {"middle", QLatin1Char('J') + tail.chopped(1)},
+                 {"last", QLatin1Char('Z') + tail.chopped(1)}};
+    const std::vector<std::pair<QString, QByteArray>> old = {
+        {"MOTOR.HEX", "old code"}, {"MOTOR.KPF", "E\r\n"}, {"MOTOR.LIN", "old init"}, {"MOTOR.NAM", "names"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        for (const auto& [name, bytes] : old)
+            install.Write(QStringLiteral("usb/") + name, bytes);
+        const QString odd = QStringLiteral("src/PUMP.") + c.extension;
+        install.Write(odd, "odd");
+        EXPECT_EQ(Copy(QStringLiteral("MOTOR"), Usb()), ProgramCopy::End::Failed);
+        EXPECT_EQ(Done().Failure().errorNumber, ENAMETOOLONG);
+        EXPECT_TRUE(Done().Failure().description.endsWith(QStringLiteral("MOTOR.") + c.extension.toUpper()));
+        QStringList names;
+        for (const auto& [name, bytes] : old) {
+            names << name;
+            EXPECT_EQ(install.Read(QStringLiteral("usb/") + name), bytes) << name.toStdString();
+        }
+        EXPECT_EQ(install.Names(QStringLiteral("usb")), names);
+        QFile::remove(install.PathOf(odd));
+    }
+    // Without it, the new set replaces the old one's files of its extensions; the others stay.
+    EXPECT_EQ(Copy(QStringLiteral("MOTOR"), Usb()), ProgramCopy::End::Completed);
+    EXPECT_EQ(install.Names(QStringLiteral("usb")), (QStringList{"MOTOR.HEX", "MOTOR.KPF", "MOTOR.LIN", "MOTOR.NAM"}));
+    EXPECT_EQ(install.Read(QStringLiteral("usb/MOTOR.HEX")), "12345");
+    EXPECT_EQ(install.Read(QStringLiteral("usb/MOTOR.NAM")), "names");
 }
 
 }  // namespace

@@ -29,18 +29,21 @@ protected:
 
     QString Path(const QString& name) const { return install.PathOf(QStringLiteral("p/") + name); }
 
-    // Staged under `typed`, with the files an upload writes beside the project file.
-    StagedProgram& Stage(const QString& typed, const std::vector<std::pair<QString, QByteArray>>& uploaded)
+    // Staged under `typed`; `uploaded`: the files an upload hands over, named beside the staged
+    // project file.
+    StagedProgram& Stage(const QString& typed)
     {
         staged = std::make_unique<StagedProgram>(Path(typed), Path(QStringLiteral("pump.kpf")));
         EXPECT_TRUE(staged->WriteProject("8\r\n").ok);
-        const QString folder = QFileInfo(staged->StagedProjectFile()).absolutePath();
-        for (const auto& [name, bytes] : uploaded) {
-            QFile file(QDir(folder).filePath(name));
-            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(bytes);
-        }
         return *staged;
+    }
+    QList<FileContent> Uploaded(const std::vector<std::pair<QString, QByteArray>>& uploaded) const
+    {
+        QList<FileContent> files;
+        const QString folder = QFileInfo(staged->StagedProjectFile()).absolutePath();
+        for (const auto& [name, bytes] : uploaded)
+            files << FileContent{QDir(folder).filePath(name), bytes};
+        return files;
     }
 
     void ExpectOldProgram() const
@@ -64,38 +67,46 @@ protected:
 
 TEST_F(StagedProgramTest, TheUploadsFilesTakeTheOldProgramsPlaceAndItsOtherFilesGo)
 {
-    StagedProgram& program = Stage(QStringLiteral("PUMP.KPF"), upload);
+    StagedProgram& program = Stage(QStringLiteral("PUMP.KPF"));
+    // Staged in a hidden folder of the program's own folder, so that placing it is renames there.
     EXPECT_EQ(QFileInfo(program.StagedProjectFile()).fileName(), QStringLiteral("PUMP.KPF"));
-    EXPECT_NE(QFileInfo(program.StagedProjectFile()).absolutePath(), Path(QString()).chopped(1));
-    ExpectOldProgram();
-    ASSERT_TRUE(program.Filled());
+    const QFileInfo scratch(QFileInfo(program.StagedProjectFile()).absolutePath());
+    EXPECT_EQ(scratch.absolutePath(), Path(QString()).chopped(1));
+    EXPECT_TRUE(scratch.fileName().startsWith(QLatin1Char('.')));
     EXPECT_EQ(program.CurrentProjectFile(), Path(QStringLiteral("pump.kpf")));
 
-    ASSERT_TRUE(program.PutInPlace().ok);
+    ASSERT_TRUE(program.Place(Uploaded(upload)).ok);
+    EXPECT_TRUE(program.InPlace());
     // A file of the old program in another letter case is the one replaced.
+    staged.reset();
     EXPECT_EQ(install.Names(QStringLiteral("p")), (QStringList{"PUMP.HEX", "PUMP.rev", "PUMPX.HEX", "pump.kpf"}));
     EXPECT_EQ(install.Read(QStringLiteral("p/pump.kpf")), "8\r\n");
     EXPECT_EQ(install.Read(QStringLiteral("p/PUMP.HEX")), "new code");
     EXPECT_EQ(install.Read(QStringLiteral("p/PUMP.rev")), "rev");
-    EXPECT_EQ(program.CurrentProjectFile(), Path(QStringLiteral("pump.kpf")));
 }
 
 TEST_F(StagedProgramTest, WithoutTheUploadsFilesOrRoomForThemTheOldProgramStays)
 {
-    // The upload wrote nothing: the program is not put in place, and nothing was touched.
-    StagedProgram& empty = Stage(QStringLiteral("PUMP.KPF"), {});
-    EXPECT_FALSE(empty.Filled());
-    ExpectOldProgram();
-    const QString scratch = QFileInfo(empty.StagedProjectFile()).absolutePath();
+    // Never placed: nothing was touched, and the hidden folder goes with the staged program.
+    StagedProgram& unused = Stage(QStringLiteral("PUMP.KPF"));
+    EXPECT_EQ(unused.CurrentProjectFile(), Path(QStringLiteral("pump.kpf")));
     staged.reset();
-    EXPECT_FALSE(QFileInfo::exists(scratch));
+    ExpectOldProgram();
 
     // A disk too small for the new code file: every old file stays, and no new one comes.
-    StagedProgram& full = Stage(QStringLiteral("PUMP.KPF"), {{"PUMP.hex", QByteArray(64, 'c')}, {"PUMP.rev", "rev"}});
-    const FileResult put = SmallDisk(32).Write([&full] { return full.PutInPlace(); });
+    StagedProgram& full = Stage(QStringLiteral("PUMP.KPF"));
+    const QList<FileContent> files = Uploaded({{"PUMP.hex", QByteArray(64, 'c')}, {"PUMP.rev", "rev"}});
+    const FileResult put = SmallDisk(32).Write([&full, &files] { return full.Place(files); });
     EXPECT_FALSE(put.ok);
     EXPECT_EQ(ErrorBox::Text(put.errorNumber, put.description),
               ErrorBox::Text(EFBIG, QStringLiteral("File too large")));
+    EXPECT_EQ(full.CurrentProjectFile(), Path(QStringLiteral("pump.kpf")));
+    EXPECT_EQ(full.NotPlacedText(put),
+              QStringLiteral("The upload could not take the place of the program %1: File too large (Error Number = %2)."
+                             "\r\n\r\nThe old program was kept.")
+                  .arg(QDir::toNativeSeparators(Path(QStringLiteral("pump.kpf"))))
+                  .arg(EFBIG));
+    staged.reset();
     ExpectOldProgram();
 }
 

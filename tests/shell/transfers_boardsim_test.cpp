@@ -7,6 +7,7 @@
 #include "tests/support/codefilemaker.h"
 #include "tests/support/nextmodal.h"
 #include "tests/support/routesfixture.h"
+#include "tests/support/smalldisk.h"
 #include "tools/boardsim/plsboard.h"
 
 #include <QComboBox>
@@ -15,6 +16,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -162,7 +166,11 @@ TEST_F(ShellProgramTransferTest, ADownloadThatFailsStillBringsThePollAndTheBrows
 
 // An upload into the name of a program already on disk: the dialog's replace question answered
 // Yes, then the upload's own question and the board. The old program stays whole until the
-// upload has its files, which then take its place; its files of other extensions go.
+// upload has its files, which then take its place; its files of other extensions go. A folder
+// that fills or becomes read-only while the upload's question is open keeps the old program, and
+// one box says so.
+enum class Folder { Free, Full, ReadOnly };
+
 struct Replacement {
     const char* name;
     int board;                       // chosen in the new program dialog
@@ -170,6 +178,7 @@ struct Replacement {
     long silenceFrom;                // -1: the board answers
     bool offLine;                    // the port cannot be opened
     QStringList after;               // the program's files afterwards; empty: the old ones as they were
+    Folder folder = Folder::Free;
 };
 
 void PrintTo(const Replacement& c, std::ostream* os)
@@ -185,6 +194,10 @@ const Replacement kReplacements[] = {
     {"PLSUploadDeclined", 'E', {BoxAnswer::No}, -1, false, {}},
     {"PLSUploadFails", 'E', {BoxAnswer::Yes, BoxAnswer::Cancel}, 0, false, {}},
     {"PLSUploaded", 'E', {BoxAnswer::Yes}, -1, false, {"OLD.CHL", "OLD.KPF", "OLD.PCF"}},
+    {"UploadIntoAFullFolder", '8', {BoxAnswer::Yes, BoxAnswer::Ok}, -1, false, {}, Folder::Full},
+    {"UploadIntoAReadOnlyFolder", '8', {BoxAnswer::Yes, BoxAnswer::Ok}, -1, false, {}, Folder::ReadOnly},
+    {"PLSUploadIntoAFullFolder", 'E', {BoxAnswer::Yes, BoxAnswer::Ok}, -1, false, {}, Folder::Full},
+    {"PLSUploadIntoAReadOnlyFolder", 'E', {BoxAnswer::Yes, BoxAnswer::Ok}, -1, false, {}, Folder::ReadOnly},
 };
 
 class ReplacementTest : public ShellTransferTest, public ::testing::WithParamInterface<Replacement> {};
@@ -192,6 +205,8 @@ class ReplacementTest : public ShellTransferTest, public ::testing::WithParamInt
 TEST_P(ReplacementTest, TheOldProgramStaysWholeUntilTheUploadHasItsFiles)
 {
     const Replacement& c = GetParam();
+    if (c.folder == Folder::ReadOnly && ::geteuid() == 0)
+        GTEST_SKIP() << "as root, a read-only folder is written all the same";
     const std::vector<std::pair<QString, QByteArray>> old = {
         {"OLD.KPF", "D\r\n"}, {"OLD.LIN", "init\r\n"},        {"OLD.hex", ":00000001FF\r\n"},
         {"OLD.lcf", "lcf\r\n"}, {"OLD.nam", "B100,Speed\r\n"}, {"OLD.rev", "OLDREV00\r\n"},
@@ -228,11 +243,38 @@ TEST_P(ReplacementTest, TheOldProgramStaysWholeUntilTheUploadHasItsFiles)
     boxes.Answer(BoxAnswer::Yes);  // replace OLD.KPF
     for (BoxAnswer answer : c.answers)
         boxes.Answer(answer);
+    // The folder changes while the upload's question is open. "Complete!" is said only with the
+    // new program in place.
+    std::optional<SmallDisk::Scope> full;
+    const QString folder = install.PathOf(QStringLiteral("prog"));
+    QByteArray codeAtComplete;
+    boxes.WhileShown([&] {
+        if (boxes.Boxes().size() == 2 && c.folder == Folder::Full)
+            full.emplace(1024);  // room for the port's lock file, not for the program
+        if (boxes.Boxes().size() == 2 && c.folder == Folder::ReadOnly)
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        if (boxes.Last().text == QStringLiteral("Program Upload Complete!"))
+            codeAtComplete = File("OLD.hex");
+    });
     main.Action(QStringLiteral("mnuFileUploadProgram"))->trigger();
+    full.reset();
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_EQ(boxes.Boxes().size(), c.answers.size() + 1) << Titles().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(boxes.Boxes()[0].title, QStringLiteral("Create Tavlin File"));
     EXPECT_EQ(boxes.Boxes()[1].title,
               c.board == 'E' ? QStringLiteral("PLS Upload [OLD]") : QStringLiteral("Program Upload [OLD]"));
+    if (c.folder != Folder::Free) {
+        // One box, under the job's title: the program named, the old one kept.
+        EXPECT_EQ(boxes.Last().title, c.board == 'E' ? QStringLiteral("PLS Upload") : QStringLiteral("Program Upload"));
+        EXPECT_TRUE(boxes.Last().text.contains(QDir::toNativeSeparators(Path("OLD.KPF"))))
+            << boxes.Last().text.toStdString();
+        EXPECT_TRUE(boxes.Last().text.endsWith(QStringLiteral("The old program was kept.")));
+        EXPECT_EQ(boxes.Last().icon, BoxIcon::Critical);
+    }
+    if (c.board == '8' && !c.after.isEmpty())
+        EXPECT_TRUE(codeAtComplete.startsWith(":10200000030A11181F262D343B424950575E656C\r\n"));
+    else
+        EXPECT_TRUE(codeAtComplete.isNull());
 
     QStringList names = install.Names(QStringLiteral("prog"));
     for (const QString& other : others)

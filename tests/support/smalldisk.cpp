@@ -97,3 +97,23 @@ FileResult SmallDisk::Write(const std::function<FileResult()>& write) const
     result.description = QString::fromUtf8(reply.mid(parts[0].size() + parts[1].size() + 2));
     return result;
 }
+
+SmallDisk::Scope::Scope(qint64 maxFileBytes)
+{
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    oldLimit_ = limit.rlim_cur;
+    limit.rlim_cur = static_cast<rlim_t>(maxFileBytes);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        ADD_FAILURE() << "no file size limit";
+}
+
+SmallDisk::Scope::~Scope()
+{
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(oldLimit_);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, oldHandler_);
+}

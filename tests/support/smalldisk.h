@@ -18,6 +18,21 @@ public:
     QByteArray Run(const std::function<QByteArray()>& work) const;
     FileResult Write(const std::function<FileResult()>& write) const;
 
+    // The same limit on this process while the scope lasts, for work that cannot move into a
+    // child (a simulated board answering from a thread of this process). The limit and the
+    // handling of SIGXFSZ come back when the scope ends.
+    class Scope {
+    public:
+        explicit Scope(qint64 maxFileBytes);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        unsigned long long oldLimit_ = 0;
+        void (*oldHandler_)(int) = nullptr;
+    };
+
 private:
     qint64 maxFileBytes_;
 };
