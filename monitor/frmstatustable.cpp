@@ -86,6 +86,7 @@ frmStatusTable::frmStatusTable(AppContext& context, QWidget* parent)
     loop_.SetMayRead([this] { return !ctx_.gRSComm.IsBusy() && !(ctx_.poll && ctx_.poll->PollSuspended()); });
     // Every pass reads the rows in view again: one held by another window's loop needs no first pass.
     loop_.SetNest(&ctx_.pollingNest);
+    loop_.SetWindow(this);
 
     QMdiArea* mdi = ctx_.mainWindow ? ctx_.mainWindow->MdiArea() : nullptr;
     if (mdi) {

@@ -135,6 +135,7 @@ frmTargetBoard::frmTargetBoard(AppContext& context, QWidget* parent)
     loop_.SetMayRead([this] { return MayRead(); });
     // Open, it holds the loops of the other polling windows; they read again when it closes.
     loop_.SetNest(&ctx_.pollingNest);
+    loop_.SetWindow(this);
     Render();
 }
 

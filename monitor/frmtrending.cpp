@@ -76,6 +76,7 @@ frmTrending::frmTrending(AppContext& context, QWidget* parent)
     // The board is left alone while another operation has the link or board work holds the poll.
     loop_.SetMayRead([this] { return sampler_.BoardFree(); });
     loop_.SetNest(&ctx_.pollingNest);
+    loop_.SetWindow(this);
     connect(&tmrTrending_, &QTimer::timeout, this, &frmTrending::tmrTrending_Timer);
 
     QMdiArea* area = ctx_.mainWindow ? ctx_.mainWindow->MdiArea() : nullptr;

@@ -1,5 +1,10 @@
 #include "platform/pollingloop.h"
 
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+
 PollingLoop::PollingLoop(QObject* parent) : QObject(parent)
 {
     timer_.setSingleShot(true);
@@ -11,7 +16,12 @@ PollingLoop::~PollingLoop()
     if (destroyed_)
         *destroyed_ = true;
     if (nest_)
-        nest_->Remove(this);
+        nest_->Remove(this, false);
+}
+
+void PollingLoop::SetWindow(QWidget* window)
+{
+    window_ = window;
 }
 
 bool PollingLoop::Reading() const
@@ -38,7 +48,7 @@ void PollingLoop::Stop()
     resumePending_ = false;
     timer_.stop();
     if (nest_)
-        nest_->Remove(this);
+        nest_->Remove(this, true);
 }
 
 void PollingLoop::Resume()
@@ -47,6 +57,32 @@ void PollingLoop::Resume()
         return;
     resumePending_ = true;
     Arm();
+}
+
+void PollingLoop::ActivateWindow()
+{
+    if (!window_)
+        return;
+    // Later, so that the window that closed has finished closing (its frame gives up the
+    // activation on the way) and a window that goes (its loop stopped on the way out) is gone.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!window_ || !Reading() || !window_->isVisible())
+                return;
+            for (QWidget* w = window_; w; w = w->parentWidget()) {
+                auto* sub = qobject_cast<QMdiSubWindow*>(w);
+                if (sub && sub->mdiArea()) {
+                    sub->mdiArea()->setActiveSubWindow(sub);
+                    return;
+                }
+            }
+            // A window of its own: not over a modal window that is open meanwhile.
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == window_->window())
+                window_->activateWindow();
+        },
+        Qt::QueuedConnection);
 }
 
 void PollingLoop::Arm()
@@ -117,10 +153,14 @@ void PollingNest::Raise(PollingLoop* loop)
         before->Arm();
 }
 
-void PollingNest::Remove(PollingLoop* loop)
+void PollingNest::Remove(PollingLoop* loop, bool handBack)
 {
     const bool wasReading = ReadingLoop() == loop;
     loops_.removeAll(loop);
-    if (wasReading && !loops_.isEmpty())
-        loops_.last()->Resume();
+    if (wasReading && !loops_.isEmpty()) {
+        PollingLoop* before = loops_.last();
+        before->Resume();
+        if (handBack)
+            before->ActivateWindow();
+    }
 }

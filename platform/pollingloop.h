@@ -2,11 +2,13 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
 
 class PollingNest;
+class QWidget;
 
 // The monitoring loop of a polling window, as steps on the user-interface thread: a step does at
 // most one board read and says whether the next one follows at once (a read pass goes on) or
@@ -18,7 +20,8 @@ class PollingNest;
 // loops of the open polling windows share a nest, in which only the loop started last reads: a
 // later activation of another polling window holds this one, and its own re-activation (Start
 // while it runs) makes it the reading one again, as a further loop nested inside the running
-// ones would be. When the reading loop stops, the one before it reads again.
+// ones would be. When the reading loop stops, the one before it reads again, and its window
+// becomes the active one.
 class PollingLoop : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +41,8 @@ public:
     void SetResume(std::function<void()> resume) { resume_ = std::move(resume); }
     // Run every wait while a later loop holds this one: what the window follows without the board.
     void SetHeldStep(std::function<void()> step) { heldStep_ = std::move(step); }
+    // The window the loop reads for: made the active one when the nest hands the reading back.
+    void SetWindow(QWidget* window);
 
     void Start();
     void Stop();
@@ -54,6 +59,8 @@ private:
     void Arm();
     // The loop reads again after a later one held it.
     void Resume();
+    // Its window becomes the active one, once the closing window is gone.
+    void ActivateWindow();
 
     QTimer timer_;
     std::function<Next()> step_;
@@ -61,6 +68,7 @@ private:
     std::function<void()> resume_;
     std::function<void()> heldStep_;
     PollingNest* nest_ = nullptr;
+    QPointer<QWidget> window_;
     bool running_ = false;
     bool inStep_ = false;
     bool resumePending_ = false;
@@ -85,7 +93,9 @@ public:
 private:
     friend class PollingLoop;
     void Raise(PollingLoop* loop);
-    void Remove(PollingLoop* loop);
+    // A stopped loop leaves: the one before it reads again, and when `handBack` its window is
+    // made the active one (not for a loop that goes with its window).
+    void Remove(PollingLoop* loop, bool handBack);
 
     QList<PollingLoop*> loops_;
 };

@@ -133,6 +133,7 @@ frmTiming::frmTiming(AppContext& context, QWidget* parent) : DockedChild(parent)
     // the background poll off.
     loop_.SetMayRead([this] { return !ctx_.gRSComm.IsBusy() && !(ctx_.poll && ctx_.poll->PollSuspended()); });
     loop_.SetNest(&ctx_.pollingNest);
+    loop_.SetWindow(this);
     loop_.SetResume([this] { model_.ResumePLSMonitor(); });
     loop_.SetHeldStep([this] {
         model_.RunPLSMonitorHeldStep();

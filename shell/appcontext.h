@@ -4,6 +4,7 @@
 #include "link/rscomm.h"
 #include "link/transferrequest.h"
 #include "monitor/statustablestate.h"
+#include "platform/enteronbutton.h"
 #include "platform/pollingloop.h"
 #include "pls/plsrecord.h"
 #include "shell/commandroutes.h"
@@ -49,6 +50,8 @@ public:
     frmWaitDisplay* waitDisplay = nullptr;
     // The polling loops of the status table, trending, target-board and PLS timing windows.
     PollingNest pollingNest;
+    // Enter on a focused button presses it, in every window.
+    EnterOnButton enterOnButton;
 
     // The dialogs and system services the windows use; set at start-up (main.cpp), fakes in tests.
     TextInput* textInput = nullptr;

@@ -1,5 +1,6 @@
 // Work for the screen paced by its frames.
 #include "platform/framepacer.h"
+#include "tests/support/eventturns.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -11,11 +12,11 @@
 
 namespace {
 
-// Handles events until the pacer's frame has come.
+// Handles events until the pacer's frame has come; a pacer whose frame never comes fails.
 void UntilDone(const FramePacer& pacer)
 {
-    while (pacer.Due())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!EventTurns().Until([&] { return !pacer.Due(); }))
+        ADD_FAILURE() << "the frame did not come";
 }
 
 TEST(FramePacerTest, WorkAskedForRunsOnceAtTheNextFrame)
@@ -36,10 +37,11 @@ TEST(FramePacerTest, AskedForAtEveryTurnItRunsNoMoreOftenThanEveryOtherFrameOfTh
     FramePacer pacer([&] { ++runs; });
     QElapsedTimer clock;
     clock.start();
-    while (runs < 10) {
+    EventTurns turns;
+    do
         pacer.Request();
-        QCoreApplication::processEvents();
-    }
+    while (runs < 10 && turns.Next());
+    ASSERT_EQ(runs, 10);
     const double frameMs = 1000 / QGuiApplication::primaryScreen()->refreshRate();
     EXPECT_LE(runs, clock.elapsed() / (2 * frameMs) + 1);
 }
@@ -76,8 +78,7 @@ TEST(FramePacerTest, PacersDueAtOneFrameRunAtOneTurnOfTheEventLoop)
     UntilDone(second);
     EXPECT_EQ(firstRuns, 1);
     EXPECT_EQ(secondRuns, 1);
-    while (secondRunsWhenTheNextEventCame < 0)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_TRUE(EventTurns().Until([&] { return secondRunsWhenTheNextEventCame >= 0; }));
     EXPECT_EQ(secondRunsWhenTheNextEventCame, 1);
 }
 

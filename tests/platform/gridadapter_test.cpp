@@ -1,6 +1,7 @@
 // The grid model shown in a table widget, and the user's input turned into the model's moves.
 #include "platform/gridadapter.h"
 #include "platform/gridmodel.h"
+#include "tests/support/eventturns.h"
 #include "tests/support/qtprinters.h"
 
 #include <QHeaderView>
@@ -224,8 +225,8 @@ protected:
 
     void UntilTheFrame() const
     {
-        while (atFrame.adapter.FrameDue())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!EventTurns().Until([this] { return !atFrame.adapter.FrameDue(); }))
+            ADD_FAILURE() << "the frame did not come";
     }
 
     // What a table shows: its rows with their headers, the column headers and the widths their

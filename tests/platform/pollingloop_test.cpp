@@ -3,6 +3,8 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -139,19 +141,27 @@ TEST(PollingLoopTest, ALoopDestroyedDuringItsStepIsLeftAlone)
 }
 
 // Loops of the polling windows in one nest, named by a letter: each counts its steps and the
-// first passes it was told of.
+// first passes it was told of, and reads for a window of an MDI area.
 class PollingNestTest : public ::testing::Test {
 protected:
     struct Counted {
         PollingLoop loop;
+        QMdiSubWindow* window = nullptr;
         int steps = 0;
         int heldSteps = 0;
     };
 
     PollingNestTest()
     {
+        area_.resize(600, 400);
+        area_.show();
         for (char name : {'a', 'b', 'c'}) {
             Counted& c = loops_[name];
+            auto* content = new QWidget;
+            c.window = area_.addSubWindow(content);
+            c.window->setAttribute(Qt::WA_DeleteOnClose, false);
+            c.window->hide();
+            c.loop.SetWindow(content);
             c.loop.SetNest(&nest_);
             c.loop.SetStep([&c] {
                 ++c.steps;
@@ -163,15 +173,22 @@ protected:
 
     Counted& Loop(char name) { return loops_.at(name); }
 
-    // "a+" activates loop a (starting it, or making it read again), "a-" closes it; after each,
-    // the loop that reads takes a couple of steps.
+    // "a+" activates window a (starting its loop, or making it read again), "a-" closes it; after
+    // each, the loop that reads takes a couple of steps.
     void Do(const std::string& op)
     {
         Counted& c = Loop(op[0]);
-        if (op[1] == '+')
+        if (op[1] == '+') {
+            // Closing the frame closed its content too.
+            c.window->widget()->show();
+            c.window->show();
+            area_.setActiveSubWindow(c.window);
             c.loop.Start();
-        else
+        } else {
+            // As a window closes: its loop stops, then its frame goes.
             c.loop.Stop();
+            c.window->close();
+        }
         for (auto& named : loops_) {
             const Counted& other = named.second;
             if (other.loop.Reading()) {
@@ -181,12 +198,13 @@ protected:
         }
     }
 
+    QMdiArea area_;
     PollingNest nest_;
     std::map<char, Counted> loops_;
     std::string resumed_;
 };
 
-TEST_F(PollingNestTest, TheLoopActivatedLastReadsAndTheOneBeforeReadsAgainWhenItCloses)
+TEST_F(PollingNestTest, TheLoopActivatedLastReadsAndTheOneBeforeReadsAgainWhenItClosesAndIsActive)
 {
     const struct {
         std::vector<std::string> ops;
@@ -208,13 +226,18 @@ TEST_F(PollingNestTest, TheLoopActivatedLastReadsAndTheOneBeforeReadsAgainWhenIt
         for (const std::string& op : c.ops)
             trace += op + " ";
         SCOPED_TRACE(trace);
-        for (auto& [name, counted] : loops_)
+        for (auto& [name, counted] : loops_) {
             counted.loop.Stop();
+            counted.window->close();
+        }
         resumed_.clear();
         for (const std::string& op : c.ops)
             Do(op);
         EXPECT_EQ(resumed_, c.resumed);
         EXPECT_EQ(nest_.ReadingLoop(), &Loop(c.reading).loop);
+        // The window that reads is the active one, also when the reading was handed back to it.
+        RunUntil([&] { return area_.activeSubWindow() == Loop(c.reading).window; });
+        EXPECT_EQ(area_.activeSubWindow(), Loop(c.reading).window);
         std::map<char, int> before;
         for (auto& [name, counted] : loops_)
             before[name] = counted.steps;

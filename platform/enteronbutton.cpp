@@ -1,0 +1,37 @@
+#include "platform/enteronbutton.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+
+EnterOnButton::EnterOnButton(QObject* parent) : QObject(parent)
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+EnterOnButton::~EnterOnButton()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+}
+
+bool EnterOnButton::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    if ((key->modifiers() | Qt::KeypadModifier) != Qt::KeypadModifier)
+        return false;
+    // Key events go to the focus widget: a button that receives one has the focus.
+    auto* button = qobject_cast<QPushButton*>(watched);
+    if (!button || !button->isEnabled() || !button->isVisible() || button->width() <= 0 || button->height() <= 0)
+        return false;
+    // Qt presses its own default and auto-default buttons.
+    if (button->isDefault() || button->autoDefault())
+        return false;
+    button->click();
+    return true;
+}
