@@ -167,8 +167,8 @@ TEST_F(ShellProgramTransferTest, ADownloadThatFailsStillBringsThePollAndTheBrows
 // An upload into the name of a program already on disk: the dialog's replace question answered
 // Yes, then the upload's own question and the board. The old program stays whole until the
 // upload has its files, which then take its place; its files of other extensions go. A folder
-// that fills or becomes read-only while the upload's question is open keeps the old program, and
-// one box says so.
+// that fills while the upload's question is open keeps the old program, and one box says so; a
+// read-only folder stops the upload in the dialog, before the board is read.
 enum class Folder { Free, Full, ReadOnly };
 
 struct Replacement {
@@ -195,9 +195,9 @@ const Replacement kReplacements[] = {
     {"PLSUploadFails", 'E', {BoxAnswer::Yes, BoxAnswer::Cancel}, 0, false, {}},
     {"PLSUploaded", 'E', {BoxAnswer::Yes}, -1, false, {"OLD.CHL", "OLD.KPF", "OLD.PCF"}},
     {"UploadIntoAFullFolder", '8', {BoxAnswer::Yes, BoxAnswer::Ok}, -1, false, {}, Folder::Full},
-    {"UploadIntoAReadOnlyFolder", '8', {BoxAnswer::Yes, BoxAnswer::Ok}, -1, false, {}, Folder::ReadOnly},
+    {"UploadIntoAReadOnlyFolder", '8', {BoxAnswer::Ok}, -1, false, {}, Folder::ReadOnly},
     {"PLSUploadIntoAFullFolder", 'E', {BoxAnswer::Yes, BoxAnswer::Ok}, -1, false, {}, Folder::Full},
-    {"PLSUploadIntoAReadOnlyFolder", 'E', {BoxAnswer::Yes, BoxAnswer::Ok}, -1, false, {}, Folder::ReadOnly},
+    {"PLSUploadIntoAReadOnlyFolder", 'E', {BoxAnswer::Ok}, -1, false, {}, Folder::ReadOnly},
 };
 
 class ReplacementTest : public ShellTransferTest, public ::testing::WithParamInterface<Replacement> {};
@@ -239,6 +239,8 @@ TEST_P(ReplacementTest, TheOldProgramStaysWholeUntilTheUploadHasItsFiles)
         dialog->cboNew()->setCurrentIndex(BoardTable::NewProgramRow(c.board));
         dialog->txtNew()->setText(QStringLiteral("OLD"));
         dialog->cmdOk_Click();
+        if (dialog->isVisible())
+            dialog->cmdCancel_Click();  // the dialog refused the folder
     });
     boxes.Answer(BoxAnswer::Yes);  // replace OLD.KPF
     for (BoxAnswer answer : c.answers)
@@ -251,7 +253,7 @@ TEST_P(ReplacementTest, TheOldProgramStaysWholeUntilTheUploadHasItsFiles)
     boxes.WhileShown([&] {
         if (boxes.Boxes().size() == 2 && c.folder == Folder::Full)
             full.emplace(1024);  // room for the port's lock file, not for the program
-        if (boxes.Boxes().size() == 2 && c.folder == Folder::ReadOnly)
+        if (boxes.Boxes().size() == 1 && c.folder == Folder::ReadOnly)
             QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         if (boxes.Last().text == QStringLiteral("Program Upload Complete!"))
             codeAtComplete = File("OLD.hex");
@@ -261,9 +263,14 @@ TEST_P(ReplacementTest, TheOldProgramStaysWholeUntilTheUploadHasItsFiles)
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_EQ(boxes.Boxes().size(), c.answers.size() + 1) << Titles().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(boxes.Boxes()[0].title, QStringLiteral("Create Tavlin File"));
-    EXPECT_EQ(boxes.Boxes()[1].title,
-              c.board == 'E' ? QStringLiteral("PLS Upload [OLD]") : QStringLiteral("Program Upload [OLD]"));
-    if (c.folder != Folder::Free) {
+    if (c.folder == Folder::ReadOnly) {
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("New File"));
+        EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Error Number = ")));
+    } else {
+        EXPECT_EQ(boxes.Boxes()[1].title,
+                  c.board == 'E' ? QStringLiteral("PLS Upload [OLD]") : QStringLiteral("Program Upload [OLD]"));
+    }
+    if (c.folder == Folder::Full) {
         // One box, under the job's title: the program named, the old one kept.
         EXPECT_EQ(boxes.Last().title, c.board == 'E' ? QStringLiteral("PLS Upload") : QStringLiteral("Program Upload"));
         EXPECT_TRUE(boxes.Last().text.contains(QDir::toNativeSeparators(Path("OLD.KPF"))))
@@ -298,8 +305,10 @@ TEST_P(ReplacementTest, TheOldProgramStaysWholeUntilTheUploadHasItsFiles)
             EXPECT_TRUE(File("OLD.CHL").contains("\r\n|00310035\r\n"));
         }
     }
-    ExpectClosed("OLD.KPF");
-    EXPECT_EQ(routes.BrowserSelectedFileName(), QStringLiteral("OLD.KPF"));
+    // A dialog that named no program leaves the current one as it was.
+    const char* current = c.folder == Folder::ReadOnly ? "Press.kpf" : "OLD.KPF";
+    ExpectClosed(current);
+    EXPECT_EQ(routes.BrowserSelectedFileName(), QLatin1String(current));
 }
 
 INSTANTIATE_TEST_SUITE_P(Transfer, ReplacementTest, ::testing::ValuesIn(kReplacements),
