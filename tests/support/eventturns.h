@@ -9,8 +9,10 @@
 // the test after the last turn instead of hanging it until the test runner's limit.
 class EventTurns {
 public:
-    // Enough for many seconds of waiting, however busy the machine.
-    static constexpr int kTurns = 4000;
+    // At least five seconds of waiting. A timer's event ends a turn however busy the machine, and
+    // a wait for a timer of a few frames takes a few turns, so the limit is reached only by work
+    // that never comes.
+    static constexpr int kTurns = 1000;
     static constexpr int kWakeMs = 5;
 
     explicit EventTurns(int turns = kTurns);
