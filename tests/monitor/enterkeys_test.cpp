@@ -7,6 +7,7 @@
 #include "tests/monitor/boardoperations.h"
 #include "tests/support/eventturns.h"
 #include "tests/support/linkfixture.h"
+#include "tests/support/pump.h"
 #include "tests/support/shellfixture.h"
 #include "tests/support/simcontextfixture.h"
 
@@ -21,14 +22,6 @@
 namespace {
 
 using R = TargetBoardRegisters;
-
-// Runs the event loop until `done` holds; a guard against a hang, not a measure of speed.
-bool Pump(const std::function<bool()>& done)
-{
-    for (int i = 0; i < 20000 && !done(); ++i)
-        QTest::qWait(5);
-    return done();
-}
 
 // Gives the widget the focus as Tab would and presses Enter on it.
 void EnterOn(QWidget* widget)

@@ -9,6 +9,7 @@
 #include "tests/monitor/boardoperations.h"
 #include "tests/support/countingpoll.h"
 #include "tests/support/focuschain.h"
+#include "tests/support/pump.h"
 #include "tests/support/scriptedboxes.h"
 #include "tests/support/simboard.h"
 #include "tests/support/simcontextfixture.h"
@@ -33,14 +34,6 @@
 namespace {
 
 using R = TargetBoardRegisters;
-
-// Runs the event loop until `done` holds; a guard against a hang, not a measure of speed.
-bool Pump(const std::function<bool()>& done)
-{
-    for (int i = 0; i < 20000 && !done(); ++i)
-        QTest::qWait(5);
-    return done();
-}
 
 class TargetBoardWindowTest : public SimContextTest {
 protected:
