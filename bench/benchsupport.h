@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <optional>
 
 // A bench expects no box: each one is reported on stderr, counted and answered OK where OK is the
 // only button, else Cancel, so that a run never blocks.
@@ -20,11 +21,15 @@ class ReportedBoxes : public MessageBoxes {
 public:
     BoxAnswer Show(const QString& title, const QString& text, BoxIcon, BoxButtons buttons, BoxDefault) override
     {
+        // A question the bench means to answer is part of the work measured, not a report.
+        if (buttons == BoxButtons::YesNoCancel && questionAnswer)
+            return *questionAnswer;
         ++shown;
         last = title + QStringLiteral(": ") + text;
         std::fprintf(stderr, "box: %s\n", qPrintable(last));
         return buttons == BoxButtons::Ok ? BoxAnswer::Ok : BoxAnswer::Cancel;
     }
+    std::optional<BoxAnswer> questionAnswer;
     int shown = 0;
     QString last;
 };

@@ -145,6 +145,15 @@ int main(int argc, char** argv)
     const auto& list = ctx.gPLS.Channel[0];
     out << QStringLiteral("  windows read back: %1\n").arg(list ? list->size() : 0);
 
+    // Set Offset reads the RPM again after its question, then writes the offset.
+    Rounds(model, 1);
+    model.SetTmgText(0, QStringLiteral("10"));
+    boxes.questionAnswer = BoxAnswer::Yes;
+    const Run offset = MeasureRun(sim, [&model] { model.cmdSetOffset_Click(); });
+    boxes.questionAnswer.reset();
+    Print(out, QStringLiteral("Set Offset to position 10"), offset);
+    out << QStringLiteral("  position read back: %1\n").arg(pls.Read(boardsim::PlsParameter::Position));
+
     if (boxes.shown > 0)
         out << QStringLiteral("boxes shown: %1, the last: %2\n").arg(boxes.shown).arg(boxes.last);
     out.flush();
