@@ -375,15 +375,20 @@ bool BoardTable::ValidAdd(const QString& Var, int TargetBoardIndex)
 
     // The rules below check the address by its letter; the link reads the text a caller hands it
     // (an input or output name mapped first) by the first of its own rules that fits. A text that
-    // the link would take by another rule, as a hexadecimal address or as a bit of byte n, would be
-    // read and written somewhere else than checked here.
+    // the link would take by another rule would be read and written somewhere else than checked
+    // here. A hexadecimal address is checked as the byte the link reads, but not under a width or
+    // flag letter, which it would not read as that width or flag; a bit of byte n under a letter
+    // that is not the byte's is refused.
     const QString read = EquateAdd(Var, TargetBoardIndex);
-    const bool readAsHex = read.back().toUpper() == QLatin1Char('H');
+    const bool widthOrFlag = letter == QLatin1Char('B') || letter == QLatin1Char('W') || letter == QLatin1Char('D')
+        || letter == QLatin1Char('F');
+    if (read.back().toUpper() == QLatin1Char('H')) {
+        return !widthOrFlag
+            && InRange(BoardAddress::Parse(read).byteAddress, kByteLimits.low, UpperLimit(kByteLimits, group));
+    }
     const bool readAsBit = read.contains(QLatin1Char('.'));
     const bool io = letter == QLatin1Char('I') || letter == QLatin1Char('X') || letter == QLatin1Char('Y');
     const bool mapped = io && MappedByte(TargetBoardIndex, letter, n) >= 0;
-    if (readAsHex)
-        return false;
     // A bit of a byte, word or double word is a bit of the byte checked; a mapped name's bit is
     // a bit of its own byte. Any other letter with "." would be read as a bit of byte n.
     const bool bitOfChecked = letter == QLatin1Char('B') || letter == QLatin1Char('W') || letter == QLatin1Char('D') || mapped;

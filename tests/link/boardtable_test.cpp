@@ -253,17 +253,25 @@ TEST(BoardTable, ValidAddRefusesWhatTheLinkReadsAsAnotherAddress)
         bool valid;
         qint64 byte;  // the byte the link reads
     } cases[] = {
-        // Letters without an address rule, read as a hexadecimal address or as a bit of byte 0.
+        // A hexadecimal address is the byte the link reads, checked as that byte; under a width or
+        // flag letter it is refused, as the link would not read that width.
         {"CFFFFFFH", 69, false, 0xCFFFFFF},
-        {"CFFH", 68, false, 0xCFF},
+        {"CFFH", 68, true, 0xCFF},
         {"CFFH", 49, false, 0xCFF},
-        {"1FA0H", 50, false, 0x1FA0},
-        {"afh", 49, false, 0xAF},
+        {"1FA0H", 50, true, 0x1FA0},
+        {"1FA0H", 49, false, 0x1FA0},
+        {"afh", 49, true, 0xAF},
+        {"2FH", 49, true, 0x2F},
+        {"1FH", 49, false, 0x1F},
+        {"B64H", 49, false, 0xB64},
+        {"B64H", 69, false, 0xB64},
+        {"0B64H", 69, true, 0xB64},
+        {"D100H", 50, false, 0xD100},
+        {"FFFFH", 69, false, 0xFFFF},
+        {"0FFFFH", 69, true, 0xFFFF},
+        // A bit of byte n under a letter without that byte's rule.
         {"T0.3", 49, false, 0},
         {"A.1", 49, false, 0},
-        // Width and flag letters read by another rule.
-        {"B64H", 49, false, 0xB64},
-        {"D100H", 50, false, 0xD100},
         {"F10.3", 49, false, 10},
         // Input and output names the board does not map are read as they stand.
         {"X21.3", 51, false, 21},

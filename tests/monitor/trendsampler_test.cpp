@@ -75,7 +75,7 @@ TEST_F(TrendSamplerTest, AcceptedAddressGoesToTheTopOfTheHistory)
 
     // Refused: the history and the address read stay.
     const QString read = sampler.mTrendAddress;
-    for (const char* refused : {"Q12", "\"B100\"", "\""}) {
+    for (const char* refused : {"Q12", "\"B100\"", "\"", "1FH"}) {
         text = QString::fromLatin1(refused);
         EXPECT_FALSE(sampler.Enter(text)) << refused;
         EXPECT_EQ(sampler.History(), (QStringList{"X30", "B100.7"}));
@@ -86,6 +86,11 @@ TEST_F(TrendSamplerTest, AcceptedAddressGoesToTheTopOfTheHistory)
     EXPECT_TRUE(sampler.Pick(QStringLiteral("B100.7")));
     EXPECT_EQ(sampler.mTrendAddress, QStringLiteral("B100.7"));
     EXPECT_EQ(sampler.History().size(), 2);
+
+    // A hexadecimal address whose byte the board has.
+    text = QStringLiteral("2fh");
+    ASSERT_TRUE(sampler.Enter(text));
+    EXPECT_EQ(sampler.mTrendAddress, QStringLiteral("2FH"));
 }
 
 TEST_F(TrendSamplerTest, NoBoardReadBeforeAnAddressIsAccepted)
