@@ -49,6 +49,17 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         ASSERT_TRUE(Pump([&] { return window.Monitor().State().mStatusRead; }));
         window.tabTargetBoard()->setCurrentIndex(3);
+        // The clock fields show the board's numbers before the test types: a field the focus
+        // passes through is checked on leaving, and one not yet read would be refused.
+        ASSERT_TRUE(Pump([&] {
+            for (R::Field field : R::kTimeOrder) {
+                bool number = false;
+                window.txtSetup(field)->Text().toInt(&number);
+                if (!number)
+                    return false;
+            }
+            return true;
+        }));
         Mark();
     }
 
