@@ -14,7 +14,8 @@ bool IsLineEnd(QChar c)
 
 }  // namespace
 
-FieldReader::FieldReader(QString text, TrailingBlanks trailing) : text_(std::move(text)), trailing_(trailing)
+FieldReader::FieldReader(QString text, TrailingBlanks trailing, InnerQuotes inner)
+    : text_(std::move(text)), trailing_(trailing), inner_(inner)
 {
 }
 
@@ -40,8 +41,16 @@ QString FieldReader::Next()
     QString field;
     if (pos_ < text_.size() && text_[pos_] == QLatin1Char('"')) {
         ++pos_;
-        while (pos_ < text_.size() && text_[pos_] != QLatin1Char('"'))
-            field += text_[pos_++];
+        for (;;) {
+            while (pos_ < text_.size() && text_[pos_] != QLatin1Char('"'))
+                field += text_[pos_++];
+            const bool doubled = inner_ == InnerQuotes::Doubled && pos_ + 1 < text_.size()
+                                 && text_[pos_ + 1] == QLatin1Char('"');
+            if (!doubled)
+                break;
+            field += QLatin1Char('"');
+            pos_ += 2;
+        }
         ++pos_;  // the closing quote; anything after it up to the separator is dropped
         while (pos_ < text_.size() && text_[pos_] != QLatin1Char(',') && !IsLineEnd(text_[pos_]))
             ++pos_;
@@ -62,11 +71,16 @@ QString FieldReader::Next()
     return field;
 }
 
-QString FieldReader::AsField(const QString& text)
+QString FieldReader::AsField(const QString& text, InnerQuotes inner)
 {
     const bool quote = text.contains(QLatin1Char(',')) || text.startsWith(QLatin1Char('"'))
         || (!text.isEmpty() && (IsBlank(text.front()) || IsBlank(text.back())));
-    return quote ? QLatin1Char('"') + text + QLatin1Char('"') : text;
+    if (!quote)
+        return text;
+    QString inside = text;
+    if (inner == InnerQuotes::Doubled)
+        inside.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + inside + QLatin1Char('"');
 }
 
 QStringList FieldReader::Split(const QString& line)

@@ -5,17 +5,44 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringDecoder>
+
+#include <cerrno>
 
 namespace {
 
 // No path is longer; a longer entry is damage, not a program.
 constexpr qsizetype kMaxPathLength = 4096;
+constexpr auto kQuotes = FieldReader::InnerQuotes::Doubled;
 
 QString Clean(const QString& entry)
 {
     if (entry.size() > kMaxPathLength)
         return {};
     return PlainText::HasControls(entry) ? QString() : entry;
+}
+
+// A line as text: UTF-8, as paths are, when its bytes are valid UTF-8; otherwise Latin-1, as
+// older lists were written.
+QString LineText(const QByteArray& line)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    const QString text = utf8(line);
+    return utf8.hasError() ? QString::fromLatin1(line) : text;
+}
+
+// The entries one line gives: an empty line is one empty entry, and each comma outside quotes
+// starts another.
+QStringList EntriesOf(const QByteArray& line)
+{
+    const QString text = LineText(line);
+    if (text.trimmed().isEmpty())
+        return {QString()};
+    QStringList entries;
+    FieldReader fields(text, FieldReader::TrailingBlanks::Drop, kQuotes);
+    while (!fields.AtEnd())
+        entries << Clean(fields.Next());
+    return entries;
 }
 
 }  // namespace
@@ -26,29 +53,34 @@ void RecentList::Load(const QString& path)
     QByteArray bytes;
     if (!QFileInfo::exists(path) || !TextFile::ReadBytes(path, &bytes).ok)
         return;
-    // Line ends count as field ends, but an empty line is an empty entry.
-    const QStringList lines = TextFile::SplitLines(bytes);
     int i = 0;
-    for (const QString& line : lines) {
-        if (i >= kSize)
-            break;
-        if (line.trimmed().isEmpty()) {
-            ++i;
-            continue;
+    for (const QString& line : TextFile::SplitLines(bytes)) {
+        for (const QString& entry : EntriesOf(line.toLatin1())) {
+            if (i >= kSize)
+                return;
+            entries_[i++] = entry;
         }
-        FieldReader fields(line);
-        while (!fields.AtEnd() && i < kSize)
-            entries_[i++] = Clean(fields.Next());
     }
 }
 
 FileResult RecentList::Save(const QString& path) const
 {
-    QStringList lines;
-    for (const QString& entry : entries_)
-        lines << FieldReader::AsField(entry);
+    QByteArray bytes;
+    FileResult unkept;
+    for (const QString& entry : entries_) {
+        QByteArray line = FieldReader::AsField(entry, kQuotes).toUtf8();
+        // A path the list cannot give back whole (a line break in it, say) keeps its place as an
+        // empty line, and the save says so.
+        if (EntriesOf(line) != QStringList{entry}) {
+            if (unkept.ok)
+                unkept = TextFile::SystemFailure(EINVAL).On(entry);
+            line.clear();
+        }
+        bytes += line + "\r\n";
+    }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return TextFile::WriteLines(path, lines);
+    const FileResult written = TextFile::WriteBytes(path, bytes);
+    return written.ok ? unkept : written;
 }
 
 void RecentList::Update(const QString& current)

@@ -11,10 +11,14 @@ public:
     static constexpr int kSize = 4;
     static constexpr const char* kFileName = "RQ5817.dat";
 
-    // Entries read until four are read or the file ends. A missing, damaged or unreadable file
-    // gives an empty or partial list, never an error.
+    // Entries read until four are read or the file ends; a line is read as UTF-8 when it is valid
+    // UTF-8, else as Latin-1. A missing, damaged or unreadable file gives an empty or partial list,
+    // never an error.
     void Load(const QString& path);
-    // Four lines, CR LF each; an entry holding a comma or a quote is quoted so it reads back whole.
+    // Four lines in UTF-8, CR LF each. An entry that needs quotes to read back whole (a comma, a
+    // leading quote, blanks at either end) is quoted, with its double quotes doubled. An entry that
+    // cannot read back whole (a control character, a length no path has) is written as an empty
+    // line and reported; the other entries are written all the same.
     FileResult Save(const QString& path) const;
 
     // Puts `current` on top unless it already is (compared without regard to case).

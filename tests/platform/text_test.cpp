@@ -48,20 +48,40 @@ TEST(FieldReader, ReadsOnAcrossLines)
 
 TEST(FieldReader, AFieldWrittenByAsFieldReadsBackWhole)
 {
+    constexpr auto kEnd = FieldReader::InnerQuotes::End;
+    constexpr auto kDoubled = FieldReader::InnerQuotes::Doubled;
     const struct {
         const char* text;
+        FieldReader::InnerQuotes inner;
         const char* written;
     } cases[] = {
-        {"B100", "B100"},         {"B100,", "\"B100,\""}, {" B100", "\" B100\""}, {"B100\t", "\"B100\t\""},
-        {"a \"b\" c", "a \"b\" c"}, {"", ""},
+        {"B100", kEnd, "B100"},
+        {"B100,", kEnd, "\"B100,\""},
+        {" B100", kEnd, "\" B100\""},
+        {"B100\t", kEnd, "\"B100\t\""},
+        {"a \"b\" c", kEnd, "a \"b\" c"},
+        {"", kEnd, ""},
+        // Doubled, a field holds commas and double quotes together.
+        {"a,\"b\"", kDoubled, "\"a,\"\"b\"\"\""},
+        {"\"", kDoubled, "\"\"\"\""},
+        {"\"a\"", kDoubled, "\"\"\"a\"\"\""},
+        {" \"a", kDoubled, "\" \"\"a\""},
+        {"a \"b\" c", kDoubled, "a \"b\" c"},
+        {"", kDoubled, ""},
     };
     for (const auto& c : cases) {
         const QString text = QString::fromLatin1(c.text);
-        EXPECT_EQ(FieldReader::AsField(text), QString::fromLatin1(c.written)) << c.text;
-        FieldReader reader(FieldReader::AsField(text) + QStringLiteral(",next"));
+        EXPECT_EQ(FieldReader::AsField(text, c.inner), QString::fromLatin1(c.written)) << c.text;
+        FieldReader reader(FieldReader::AsField(text, c.inner) + QStringLiteral(",next"),
+                           FieldReader::TrailingBlanks::Drop, c.inner);
         EXPECT_EQ(reader.Next(), text) << c.text;
         EXPECT_EQ(reader.Next(), QStringLiteral("next")) << c.text;
     }
+    // Doubled, a quote not doubled still ends the field, and what follows it up to the comma is
+    // dropped.
+    FieldReader reader(QStringLiteral("\"a,b\"c,d"), FieldReader::TrailingBlanks::Drop, kDoubled);
+    EXPECT_EQ(reader.Next(), QStringLiteral("a,b"));
+    EXPECT_EQ(reader.Next(), QStringLiteral("d"));
 }
 
 TEST(FieldReader, TrailingBlanksKeptWhereATextIsUsedAsItStands)

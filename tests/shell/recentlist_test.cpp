@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace {
 
 const QString kList = QStringLiteral("support/RQ5817.dat");
@@ -46,7 +48,16 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"cr_only_leading_blanks", "  /a/one.kpf\r/a/two.kpf\r", {"/a/one.kpf", "/a/two.kpf"}},
         LoadCase{"binary", QByteArray("\x01\x02\x00\xff\r\n/a/two.kpf\r\n", 16), {"", "/a/two.kpf"}},
         LoadCase{"very_long_line", QByteArray(100000, 'x') + "\r\n/a/two.kpf\r\n", {"", "/a/two.kpf"}},
-        LoadCase{"empty", "", {}}),
+        LoadCase{"empty", "", {}},
+        // Older lists were written in Latin-1 and quoted without doubling; they read as before.
+        LoadCase{"latin1", "/p/M\xfcller.kpf\r\n/p/\xc5ngel.kpf\r\n", {"/p/M\u00fcller.kpf", "/p/\u00c5ngel.kpf"}},
+        LoadCase{"utf8", "/home/u/\xc5\x81\xc3\xb3" "d\xc5\xba/PUMP.KPF\r\n/p/\xe2\x82\xac.kpf\r\n",
+                 {"/home/u/\u0141\u00f3d\u017a/PUMP.KPF", "/p/\u20ac.kpf"}},
+        LoadCase{"latin1_and_utf8_lines", "/p/M\xfcller.kpf\r\n/p/M\xc3\xbcller.kpf\r\n",
+                 {"/p/M\u00fcller.kpf", "/p/M\u00fcller.kpf"}},
+        LoadCase{"quote_inside_unquoted", "/p/a \"b\".kpf\r\n/p/\"\"c.kpf\r\n", {"/p/a \"b\".kpf", "/p/\"\"c.kpf"}},
+        LoadCase{"quoted_quote_ends_the_entry", "\"/p/x,y\"z.kpf\"\r\n/p/two.kpf\r\n", {"/p/x,y", "/p/two.kpf"}},
+        LoadCase{"doubled_quotes", "\"/p/x,\"\"y\"\".kpf\"\r\n\"\"\"\"\r\n", {"/p/x,\"y\".kpf", "\""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RecentList, MissingOrUnreadableFileGivesAnEmptyList)
@@ -106,15 +117,86 @@ TEST(RecentList, SavedListReadsBackWholeAndMakesItsFolder)
 {
     TempInstall install;
     RecentList list;
+    list.Update(QStringLiteral("/p/x,\"y\".kpf"));
+    list.Update(QStringLiteral("/home/u/\u0141\u00f3d\u017a/PUMP.KPF"));
     list.Update(QStringLiteral("/p/x,y.kpf"));
     list.Update(QStringLiteral("/p/plain.kpf"));
     ASSERT_TRUE(list.Save(install.PathOf(kList)).ok);
-    EXPECT_EQ(install.Read(kList), QByteArray("/p/plain.kpf\r\n\"/p/x,y.kpf\"\r\n\r\n\r\n"));
+    // UTF-8, and quotes inside quotes doubled.
+    EXPECT_EQ(install.Read(kList), QByteArray("/p/plain.kpf\r\n\"/p/x,y.kpf\"\r\n/home/u/\xc5\x81\xc3\xb3" "d\xc5\xba/PUMP.KPF\r\n"
+                                              "\"/p/x,\"\"y\"\".kpf\"\r\n"));
     RecentList again;
     again.Load(install.PathOf(kList));
-    EXPECT_EQ(again.Entry(0), QStringLiteral("/p/plain.kpf"));
-    EXPECT_EQ(again.Entry(1), QStringLiteral("/p/x,y.kpf"));
-    EXPECT_TRUE(again.Entry(2).isEmpty());
+    for (int i = 0; i < RecentList::kSize; ++i)
+        EXPECT_EQ(again.Entry(i), list.Entry(i)) << i;
+}
+
+TEST(RecentList, EveryPathReadsBackWholeInItsPlace)
+{
+    const char16_t* const paths[] = {
+        u"/home/u/\u0141\u00f3d\u017a/PUMP.KPF",
+        u"/p/\u20ac/PUMP.KPF",
+        u"/p/\U0001F600.kpf",
+        u"/p/M\u00fcller.kpf",
+        u"/p/x,y.kpf",
+        u"/p/\"x\".kpf",
+        u"/p/x,\"y\".kpf",
+        u"/p/\",\".kpf",
+        u"\"/p/x.kpf\"",
+        u"\"",
+        u"  /p/x.kpf",
+        u"/p/x.kpf  ",
+        u" /p/\u0141, \"\u20ac\" ",
+        u",",
+    };
+    for (const char16_t* p : paths) {
+        const QString path = QString::fromUtf16(p);
+        SCOPED_TRACE(path.toStdString());
+        TempInstall install;
+        // Between others, so that a path cut in two would push the later ones down.
+        const QStringList entries{QStringLiteral("/p/one.kpf"), path, QStringLiteral("/p/three.kpf"),
+                                  QStringLiteral("/p/four.kpf")};
+        RecentList list;
+        for (qsizetype i = entries.size(); i-- > 0;)
+            list.Update(entries[i]);
+        ASSERT_TRUE(list.Save(install.PathOf(kList)).ok);
+        const QByteArray written = install.Read(kList);
+        RecentList again;
+        again.Load(install.PathOf(kList));
+        for (int i = 0; i < RecentList::kSize; ++i)
+            EXPECT_EQ(again.Entry(i), entries[i]) << i;
+        // Saved again, the list is the same file.
+        ASSERT_TRUE(again.Save(install.PathOf(kList)).ok);
+        EXPECT_EQ(install.Read(kList), written);
+    }
+}
+
+TEST(RecentList, APathTheListCannotHoldIsReportedAndTheOthersKeepTheirPlaces)
+{
+    const struct {
+        const char* name;
+        QString path;
+    } cases[] = {
+        {"line break", QStringLiteral("/p/a\nb.kpf")},
+        {"carriage return", QStringLiteral("/p/a\rb.kpf")},
+        {"control character", QStringLiteral("/p/a\x01" "b.kpf")},
+        {"tab", QStringLiteral("\t/p/x.kpf")},
+        {"half a character pair", QStringLiteral("/p/a") + QChar(0xD800) + QStringLiteral(".kpf")},
+        {"longer than any path", QStringLiteral("/p/") + QString(5000, QLatin1Char('x'))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempInstall install;
+        RecentList list;
+        for (const QString& p : {QStringLiteral("/p/four.kpf"), QStringLiteral("/p/three.kpf"), c.path,
+                                 QStringLiteral("/p/one.kpf")})
+            list.Update(p);
+        const FileResult result = list.Save(install.PathOf(kList));
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.errorNumber, EINVAL);
+        EXPECT_TRUE(result.description.endsWith(c.path));
+        EXPECT_EQ(install.Read(kList), QByteArray("/p/one.kpf\r\n\r\n/p/three.kpf\r\n/p/four.kpf\r\n"));
+    }
 }
 
 TEST(RecentList, SaveWhereNoFileCanBeMadeReportsTheError)
