@@ -45,7 +45,13 @@ QString CompanionFiles::PathOf(const QString& kpfFile, const QString& key)
 
 FileResult CompanionFiles::ReadTitle(const QString& path, QString* title)
 {
-    return ProgramFiles::ReadProjectField(path, title, FieldReader::TrailingBlanks::Keep);
+    // Read whole: the title is as long as it was typed.
+    QByteArray bytes;
+    const FileResult result = TextFile::ReadBytes(path, &bytes);
+    title->clear();
+    if (result.ok)
+        *title = FieldReader(QString::fromLatin1(bytes), FieldReader::TrailingBlanks::Keep).Next();
+    return result;
 }
 
 FileResult CompanionFiles::WriteTitle(const QString& path, const QString& title)
@@ -70,6 +76,21 @@ QStringList CompanionFiles::NotInTitleFile(const QString& title)
         i += length - 1;
     }
     return refused;
+}
+
+QString CompanionFiles::Refusal(const QString& title)
+{
+    // Written as typed or not at all: a character the file cannot hold would come back as "?", a
+    // line break would end the title there.
+    const QStringList refused = NotInTitleFile(title);
+    if (!refused.isEmpty())
+        return QStringLiteral("The title was not changed: the title file cannot hold the characters ")
+               + refused.join(QLatin1Char(' ')) + QLatin1Char('.');
+    if (title.contains(QLatin1Char('\r')) || title.contains(QLatin1Char('\n')))
+        return QStringLiteral("The title was not changed: the title file cannot hold a line break.");
+    if (!TitleReadsBack(title))
+        return QStringLiteral("The title was not changed: the title file cannot hold its double quotes.");
+    return {};
 }
 
 std::optional<QString> CompanionFiles::RevisionText(const QString& field)
@@ -117,19 +138,9 @@ bool CompanionFiles::EditTitle(MessageBoxes& boxes, const QString& path, const Q
     const std::optional<QString> answer = ask(boxTitle, kTitlePrompt, PlainText::WithoutControls(title));
     if (!answer || answer->isEmpty())
         return true;
-    // Written as typed or not at all: a character the file cannot hold would come back as "?".
-    const QStringList refused = NotInTitleFile(*answer);
-    if (!refused.isEmpty()) {
-        boxes.Show(boxTitle,
-                   QStringLiteral("The title was not changed: the title file cannot hold the characters ")
-                       + refused.join(QLatin1Char(' ')) + QLatin1Char('.'),
-                   BoxIcon::Information, BoxButtons::Ok);
-        return true;
-    }
-    if (!TitleReadsBack(*answer)) {
-        boxes.Show(boxTitle,
-                   QStringLiteral("The title was not changed: the title file cannot hold its double quotes."),
-                   BoxIcon::Information, BoxButtons::Ok);
+    const QString refusal = Refusal(*answer);
+    if (!refusal.isEmpty()) {
+        boxes.Show(boxTitle, refusal, BoxIcon::Information, BoxButtons::Ok);
         return true;
     }
     const FileResult written = WriteTitle(path, *answer);

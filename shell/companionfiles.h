@@ -24,7 +24,7 @@ public:
     static QString PathOf(const QString& kpfFile, const QString& key);
     static QString NameOf(const QString& kpfFile, const QString& key);
 
-    // The first field of the first line; empty for an empty file.
+    // The first field of the first line, however long; empty for an empty file.
     static FileResult ReadTitle(const QString& path, QString* title);
     // The title as a field (FieldReader::AsField), followed by CR LF, replacing the file: a comma,
     // blanks at either end or a leading quote come back as typed.
@@ -34,6 +34,9 @@ public:
     static bool TitleReadsBack(const QString& title);
     // The characters of a title, each once, that the title file cannot hold; empty when it can.
     static QStringList NotInTitleFile(const QString& title);
+    // The box's text refusing a title the file cannot give back as typed, saying what it cannot
+    // hold; empty for a title it takes.
+    static QString Refusal(const QString& title);
 
     // The revision box's text for the file's first field; nullopt when it is too short to hold a
     // checksum and a revision.

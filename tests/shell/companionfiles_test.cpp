@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 class CompanionFilesTest : public ::testing::Test {
@@ -29,7 +31,7 @@ TEST_F(CompanionFilesTest, TitleReadAsTheFirstField)
 {
     const struct {
         QByteArray content;
-        const char* title;
+        QByteArray title;
     } cases[] = {
         {"Line 3, north\r\n", "Line 3"},
         {"\"Line 3, north\"\r\n", "Line 3, north"},
@@ -38,16 +40,13 @@ TEST_F(CompanionFilesTest, TitleReadAsTheFirstField)
         {"First\rSecond\r", "First"},
         {"", ""},
         {"\r\n", ""},
-        {QByteArray(10000, 'T') + "\r\n", nullptr},
+        {QByteArray(10000, 'T') + "\r\nsecond line\r\n", QByteArray(10000, 'T')},
     };
     for (const auto& c : cases) {
         install.Write(QStringLiteral("PUMP.LTL"), c.content);
         QString title;
         ASSERT_TRUE(CompanionFiles::ReadTitle(install.PathOf(QStringLiteral("PUMP.LTL")), &title).ok);
-        if (c.title)
-            EXPECT_EQ(title, QString::fromLatin1(c.title)) << c.content.toStdString();
-        else
-            EXPECT_FALSE(title.isEmpty());
+        EXPECT_EQ(title, QString::fromLatin1(c.title)) << c.content.left(40).toStdString();
     }
 }
 
@@ -110,39 +109,60 @@ TEST_F(CompanionFilesTest, TitleAskedAndWrittenAsTyped)
 TEST_F(CompanionFilesTest, EveryTitleTheBoxTakesReadsBackAsTyped)
 {
     const QString path = install.PathOf(QStringLiteral("PUMP.LTL"));
+    const QString quotes = QStringLiteral("The title was not changed: the title file cannot hold its double quotes.");
+    const QString lineBreak = QStringLiteral("The title was not changed: the title file cannot hold a line break.");
+    // Long titles around the length of the file's first 4096 bytes, with and without the quotes.
+    const auto longTitle = [](qsizetype length, const char* start) {
+        return QString::fromLatin1(start) + QString(length - qsizetype(qstrlen(start)), QLatin1Char('T'));
+    };
     const struct {
-        const char* typed;
-        bool taken;  // false: refused, the file keeps the title before
+        QString typed;
+        QString refusal;  // empty: taken; else the box's text, and the file keeps the title before
     } cases[] = {
-        {"Pump station, line 2", true},
-        {"   Pump station", true},
-        {"Pump station\t ", true},
-        {"\"Pump\" station", false},
-        {"The \"Pump\" station", true},
-        {"The \"Pump\" station, line 2", false},
-        {" The \"Pump\"", false},
-        {"\"", false},
-        {",", true},
-        {"Pump \"station", true},
+        {QStringLiteral("Pump station, line 2"), {}},
+        {QStringLiteral("   Pump station"), {}},
+        {QStringLiteral("Pump station\t "), {}},
+        {QStringLiteral("\"Pump\" station"), quotes},
+        {QStringLiteral("The \"Pump\" station"), {}},
+        {QStringLiteral("The \"Pump\" station, line 2"), quotes},
+        {QStringLiteral(" The \"Pump\""), quotes},
+        {QStringLiteral("\""), quotes},
+        {QStringLiteral(","), {}},
+        {QStringLiteral("Pump \"station"), {}},
+        {QStringLiteral("Pump station\nline 2"), lineBreak},
+        {QStringLiteral("Pump station\r\nline 2"), lineBreak},
+        {QStringLiteral("Pump station\r"), lineBreak},
+        {QStringLiteral("Pump, station\nline 2"), lineBreak},
+        {QStringLiteral("\"Pump\"\nstation"), lineBreak},
+        {QStringLiteral("\n"), lineBreak},
+        {longTitle(4094, "Pump"), {}},
+        {longTitle(4095, "Pump"), {}},
+        {longTitle(4096, "Pump"), {}},
+        {longTitle(4097, "Pump"), {}},
+        {longTitle(4094, "Pump,"), {}},
+        {longTitle(4095, "Pump,"), {}},
+        {longTitle(4096, "Pump,"), {}},
+        {longTitle(4097, "Pump,"), {}},
+        {longTitle(20000, " Pump,"), {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(c.typed.left(40).toStdString() + " (" + std::to_string(c.typed.size()) + ")");
         install.Write(QStringLiteral("PUMP.LTL"), "Before\r\n");
         boxes.Clear();
-        if (!c.taken)
+        if (!c.refusal.isEmpty())
             boxes.Answer(BoxAnswer::Ok);
-        const QString typed = QString::fromLatin1(c.typed);
         EXPECT_TRUE(CompanionFiles::EditTitle(boxes, path, QStringLiteral("PUMP.LTL"),
-                                              [&](const QString&, const QString&, const QString&) { return typed; }));
+                                              [&](const QString&, const QString&, const QString&) { return c.typed; }));
         QString title;
         ASSERT_TRUE(CompanionFiles::ReadTitle(path, &title).ok);
-        EXPECT_EQ(title, c.taken ? typed : QStringLiteral("Before"));
-        if (c.taken) {
+        EXPECT_EQ(title, c.refusal.isEmpty() ? c.typed : QStringLiteral("Before"));
+        if (c.refusal.isEmpty()) {
             EXPECT_TRUE(boxes.Boxes().empty());
         } else {
             ASSERT_EQ(boxes.Boxes().size(), 1u);
-            EXPECT_EQ(boxes.Last().text,
-                      QStringLiteral("The title was not changed: the title file cannot hold its double quotes."));
+            EXPECT_EQ(boxes.Last().title, QStringLiteral("PUMP.LTL"));
+            EXPECT_EQ(boxes.Last().text, c.refusal);
+            EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
         }
     }
 }
