@@ -120,6 +120,13 @@ const RoomCase kRoomCases[] = {
      ProgramCopy::End::DiskFull, 0},
     {"FixedFullThirdFile", Drives::Kind::Fixed, 10, true, {BoxAnswer::Ok}, nullptr, {"Copy"},
      ProgramCopy::End::DiskFull, 0},  // nothing is written before the last file has room
+    // 108 bytes in all: each file fits alone, the three together need every byte.
+    {"FixedRoomForEachFileButNotAll", Drives::Kind::Fixed, 107, true, {BoxAnswer::Ok}, nullptr, {"Copy"},
+     ProgramCopy::End::DiskFull, 0},
+    {"FixedRoomForAllExactly", Drives::Kind::Fixed, 108, true, {}, nullptr, {}, ProgramCopy::End::Completed, 3},
+    {"RemovableRoomForEachFileButNotAllNewDisk", Drives::Kind::Removable, 107, true, {BoxAnswer::Retry},
+     [](ScriptedDrives& d, const QString& usb, int) { d.SetFree(usb, 108); }, {"Copy"},
+     ProgramCopy::End::Completed, 3},
 };
 
 class RoomTest : public ProgramCopyTest, public ::testing::WithParamInterface<RoomCase> {};
