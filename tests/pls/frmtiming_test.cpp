@@ -585,6 +585,47 @@ TEST_F(TimingWindow, ACommandDoesNothingWhileTheFocusedBoxRefusesItsText)
               QStringLiteral("You are about to Clear Channel CH05.\r\n\r\nDo you wish to continue?"));
 }
 
+// A click on a command leaves the channel box first, whose check shows the new channel's window
+// in ON and OFF: that click sends nothing, the next sends what the boxes show. Tabbing through
+// the channel and setpoint boxes without typing keeps ON and OFF as typed.
+TEST_F(TimingWindow, AClickThatLeftARewritingBoxSendsNothing)
+{
+    ShowShell();
+    Pls().AddWindow(6, 100, 150);
+    frmTiming& window = OpenOnlineStopped(16);
+    const auto press = [&](std::vector<ChannelCommand> expected) {
+        const std::size_t sent = port.Written().size();
+        QTest::mouseClick(window.cmdAdjustSetpoint(), Qt::LeftButton);
+        const std::vector<std::uint8_t> bytes(port.Written().begin() + static_cast<std::ptrdiff_t>(sent),
+                                              port.Written().end());
+        EXPECT_EQ(ChannelCommands(bytes, 6, kSetpointCommand), expected);
+    };
+    TypeInto(window.txtTmg(2), QStringLiteral("10"));
+    TypeInto(window.txtTmg(3), QStringLiteral("20"));
+    TypeInto(window.txtTmg(1), QStringLiteral("6"));
+    press({});
+    EXPECT_EQ(window.txtTmg(2)->Text(), QStringLiteral("100"));
+    EXPECT_EQ(window.txtTmg(3)->Text(), QStringLiteral("150"));
+    press({{6, 0, 0, 0}, {6, 100, 150, 1}});
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    TypeInto(window.txtTmg(2), QStringLiteral("15"));
+    TypeInto(window.txtTmg(3), QStringLiteral("25"));
+    for (int box : {1, 5}) {
+        SCOPED_TRACE(box);
+        window.txtTmg(box)->TextBox()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window.txtTmg(box)->TextBox(), Qt::Key_Tab);
+        EXPECT_FALSE(window.txtTmg(box)->TextBox()->hasFocus());
+        EXPECT_EQ(window.txtTmg(2)->Text(), QStringLiteral("15"));
+        EXPECT_EQ(window.txtTmg(3)->Text(), QStringLiteral("25"));
+    }
+    for (int again = 0; again < 2; ++again) {
+        SCOPED_TRACE(again);
+        press({{6, 0, 0, 0}, {6, 15, 25, 1}});
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 TEST_F(TimingWindow, KeysAndArrowsOfTheBoxesReachTheLogic)
 {
     ShowShell();
