@@ -178,14 +178,12 @@ private:
     // Configuration.
     bool CheckCfgBox(int i);
     void RememberCfg(int i);
-    // A refused configuration box takes the focus where the user can reach it.
-    void RefuseCfgFocus(int i);
     void StoreCfg(int i, qint16 v);
     // The field of the record that configuration box i edits.
     qint16 CfgField(int i) const;
-    // Every configuration box of the family shows its field's value. A box that shows no number
-    // (the "---" of a refused reset) is refused and keeps its text; one showing another number is
-    // checked, which stores it or refuses it (false).
+    // Every configuration box of the family shows its field's value: a box showing another text
+    // is checked, which stores its number or refuses it (false); a box that shows no number (the
+    // "---" of a refused reset) keeps its text, as the user did not type it.
     bool CfgBoxesShowTheRecord();
     void MatchChannelOptions(int v);
     void ChoosePlsChan(int k);

@@ -139,7 +139,12 @@ bool TimingModel::CheckCfgBox(int i)
             box.text = mOrigCfg[k];
             typedCfg_[k] = origTypedCfg_[k];
         }
-        RefuseCfgFocus(i);
+        const int frame = CfgFrame(i);
+        if (box.enabled && c_.fraTmg[static_cast<std::size_t>(frame)].enabled && BoxShown(frame)) {
+            focus_ = {Focus::Kind::CfgBox, i};
+            c_.focusRequest = focus_;
+            RememberCfg(i);
+        }
         checking = wasChecking;
         return false;
     }
@@ -209,31 +214,13 @@ qint16 TimingModel::CfgField(int i) const
     }
 }
 
-void TimingModel::RefuseCfgFocus(int i)
-{
-    const auto& box = c_.txtPLS_CFG[static_cast<std::size_t>(i)];
-    const int frame = CfgFrame(i);
-    if (box.enabled && c_.fraTmg[static_cast<std::size_t>(frame)].enabled && BoxShown(frame)) {
-        focus_ = {Focus::Kind::CfgBox, i};
-        c_.focusRequest = focus_;
-        RememberCfg(i);
-    }
-}
-
 bool TimingModel::CfgBoxesShowTheRecord()
 {
     const int first = Family4096() ? 0 : 10;
     const int last = Family4096() ? 9 : 18;
     for (int i = first; i <= last; ++i) {
-        const auto& box = c_.txtPLS_CFG[static_cast<std::size_t>(i)];
-        if (!TimingNumber::IsNumber(box.text)) {
-            // Nothing to send that the user typed or the board reported: the box asks for a number.
-            ctx_.boxes.Show(kSetupTitle, NumericSetupField::RangeMessage(box.minimum, box.maximum),
-                            BoxIcon::Information, BoxButtons::Ok);
-            RefuseCfgFocus(i);
-            return false;
-        }
-        if (TimingNumber::Value(box.text) == CfgField(i))
+        const QString& text = c_.txtPLS_CFG[static_cast<std::size_t>(i)].text;
+        if (TimingNumber::IsNumber(text) && TimingNumber::Value(text) == CfgField(i))
             continue;
         if (!CheckCfgBox(i))
             return false;
