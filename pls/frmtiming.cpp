@@ -193,10 +193,8 @@ NumericSetupField* frmTiming::MakeField(bool cfg, int index, QWidget* parent)
     field->SetRange(range.minimum, range.maximum);
     // The window's logic puts the remembered value back and keeps the focus where it belongs.
     field->SetRestoreOnRefusal(false);
-    // A mouse press or an access key moves the focus to a button that clicks at once.
-    field->SetCheckHook([this](NumericSetupField& left) {
-        return LeaveBox(left.LeaveReason() == Qt::MouseFocusReason || left.LeaveReason() == Qt::ShortcutFocusReason);
-    });
+    // A mouse press moves the focus to the button that its release clicks.
+    field->SetCheckHook([this](NumericSetupField& left) { return LeaveBox(left.LeaveReason() == Qt::MouseFocusReason); });
     field->TextBox()->installEventFilter(this);
     connect(field->TextBox(), &QLineEdit::textEdited, this, [this, cfg, index](const QString& text) {
         if (cfg)

@@ -25,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -591,14 +592,19 @@ TEST_F(TimingWindow, ACommandDoesNothingWhileTheFocusedBoxRefusesItsText)
 TEST_F(TimingWindow, AClickThatLeftARewritingBoxSendsNothing)
 {
     ShowShell();
+    Pls().AddWindow(5, 200, 250);
     Pls().AddWindow(6, 100, 150);
     frmTiming& window = OpenOnlineStopped(16);
-    const auto press = [&](std::vector<ChannelCommand> expected) {
-        const std::size_t sent = port.Written().size();
-        QTest::mouseClick(window.cmdAdjustSetpoint(), Qt::LeftButton);
+    std::size_t sent = 0;
+    const auto sentTo = [&](int channel) {
         const std::vector<std::uint8_t> bytes(port.Written().begin() + static_cast<std::ptrdiff_t>(sent),
                                               port.Written().end());
-        EXPECT_EQ(ChannelCommands(bytes, 6, kSetpointCommand), expected);
+        return ChannelCommands(bytes, channel, kSetpointCommand);
+    };
+    const auto press = [&](std::vector<ChannelCommand> expected) {
+        sent = port.Written().size();
+        QTest::mouseClick(window.cmdAdjustSetpoint(), Qt::LeftButton);
+        EXPECT_EQ(sentTo(6), expected);
     };
     TypeInto(window.txtTmg(2), QStringLiteral("10"));
     TypeInto(window.txtTmg(3), QStringLiteral("20"));
@@ -623,6 +629,16 @@ TEST_F(TimingWindow, AClickThatLeftARewritingBoxSendsNothing)
         SCOPED_TRACE(again);
         press({{6, 0, 0, 0}, {6, 15, 25, 1}});
     }
+
+    // Adjust's access key, the focus still in the channel box: that press sends nothing either.
+    TypeInto(window.txtTmg(1), QStringLiteral("5"));
+    QSignalSpy clicked(window.cmdAdjustSetpoint(), &QAbstractButton::clicked);
+    sent = port.Written().size();
+    QTest::keyClick(window.txtTmg(1)->TextBox(), Qt::Key_J, Qt::AltModifier);
+    ASSERT_TRUE(RunUntil([&] { return clicked.count() == 1; }));
+    EXPECT_TRUE(sentTo(5).empty());
+    EXPECT_EQ(window.txtTmg(2)->Text(), QStringLiteral("200"));
+    EXPECT_EQ(window.txtTmg(3)->Text(), QStringLiteral("250"));
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
