@@ -128,11 +128,16 @@ TimingModel::Shown TimingModel::ShownNow(const Focus& left) const
 
 bool TimingModel::ClickStarts(bool button, int frame, Focus self)
 {
+    const Focus from = focus_;
     if (!CommandUsable(button, frame) || !FocusTo(self, true))
         return false;
     // The press that took the focus rewrote boxes: the user sees them and presses again.
     if (pressRewrote_ == self) {
         pressRewrote_.reset();
+        // A click that left the box itself (an access key) leaves the focus where it is, in the
+        // box, which starts a new entry.
+        if (from.kind == Focus::Kind::CfgBox || from.kind == Focus::Kind::TmgBox)
+            FocusTo(from);
         return false;
     }
     return true;

@@ -640,6 +640,12 @@ TEST_F(TimingWindow, AClickThatLeftARewritingBoxSendsNothing)
     EXPECT_EQ(window.txtTmg(2)->Text(), QStringLiteral("200"));
     EXPECT_EQ(window.txtTmg(3)->Text(), QStringLiteral("250"));
     EXPECT_TRUE(boxes.Boxes().empty());
+    // The focus stayed in the box, where the next entry is checked on leaving, also after a
+    // click into the box while typing.
+    TypeInto(window.txtTmg(1), QStringLiteral("9"));
+    QTest::mouseClick(window.txtTmg(1)->TextBox(), Qt::LeftButton);
+    QTest::keyClick(window.txtTmg(1)->TextBox(), Qt::Key_Tab);
+    EXPECT_EQ(window.txtTmg(1)->Text(), QStringLiteral("7"));
 }
 
 TEST_F(TimingWindow, KeysAndArrowsOfTheBoxesReachTheLogic)
