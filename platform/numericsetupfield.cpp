@@ -292,7 +292,9 @@ void NumericSetupField::FocusWentOut(Qt::FocusReason reason)
     if (!entered_)
         return;
     entered_ = false;
+    leaveReason_ = reason;
     Check();
+    leaveReason_ = Qt::OtherFocusReason;
 }
 
 void NumericSetupField::SendFocus(QWidget* target)

@@ -64,6 +64,9 @@ public:
     // The user typed or stepped since the field got the focus, and no Esc or refusal has put the
     // remembered number back since: only such a text is the user's entry.
     bool Edited() const { return edited_; }
+    // Why the focus left the field, for a check hook run by that leaving (a mouse press on the
+    // control that takes the focus is followed by its click).
+    Qt::FocusReason LeaveReason() const { return leaveReason_; }
 
     // The text is a number within the range.
     bool IsAcceptable() const;
@@ -114,6 +117,7 @@ private:
     // then is losing it leaving the field. The focus passes through a field without coming in
     // when a refusal elsewhere takes it back before it arrived.
     bool entered_ = false;
+    Qt::FocusReason leaveReason_ = Qt::OtherFocusReason;
     bool restoreOnRefusal_ = true;
     bool holdFocusOnRefusal_ = true;
     QString refusalTitle_;

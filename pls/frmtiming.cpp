@@ -193,7 +193,8 @@ NumericSetupField* frmTiming::MakeField(bool cfg, int index, QWidget* parent)
     field->SetRange(range.minimum, range.maximum);
     // The window's logic puts the remembered value back and keeps the focus where it belongs.
     field->SetRestoreOnRefusal(false);
-    field->SetCheckHook([this](NumericSetupField&) { return LeaveBox(); });
+    // A mouse press moves the focus to the button that its release clicks.
+    field->SetCheckHook([this](NumericSetupField& left) { return LeaveBox(left.LeaveReason() == Qt::MouseFocusReason); });
     field->TextBox()->installEventFilter(this);
     connect(field->TextBox(), &QLineEdit::textEdited, this, [this, cfg, index](const QString& text) {
         if (cfg)
@@ -701,6 +702,16 @@ TimingModel::Focus frmTiming::FocusOf(QWidget* widget) const
             return {Focus::Kind::Grid};
         if (w == cmdSetOffset_)
             return {Focus::Kind::SetOffset};
+        const std::pair<QPushButton*, TimingModel::Button> commands[] = {
+            {cmdResetPLSConfig_, TimingModel::kResetButton}, {cmdRecallChan_, TimingModel::kRecallButton},
+            {cmdClearChan_, TimingModel::kClearButton},      {cmdClearAll_, TimingModel::kClearAllButton},
+            {cmdAddSetpoint_, TimingModel::kAddButton},      {cmdAdjustSetpoint_, TimingModel::kAdjustButton},
+            {cmdPulseTrain_, TimingModel::kPulseButton},
+        };
+        for (const auto& [button, id] : commands) {
+            if (w == button)
+                return {Focus::Kind::Button, id};
+        }
         for (int i = 0; i < TimingLayout::kCfgBoxes; ++i) {
             if (w == txtPLS_CFG_[static_cast<std::size_t>(i)])
                 return {Focus::Kind::CfgBox, i};
@@ -804,7 +815,7 @@ void frmTiming::FocusChanged(QWidget* old, QWidget* now)
     Apply();
 }
 
-bool frmTiming::LeaveBox()
+bool frmTiming::LeaveBox(bool press)
 {
     if (applying_)
         return true;
@@ -816,7 +827,7 @@ bool frmTiming::LeaveBox()
     const Focus target = FocusOf(to);
     if (target == model_.CurrentFocus())
         return true;
-    if (model_.FocusTo(target))
+    if (model_.FocusTo(target, press))
         return true;
     lastRefusal_ = to;
     // The mouse press that moved the focus reaches the button after its box has closed, and its
@@ -844,9 +855,9 @@ bool frmTiming::eventFilter(QObject* watched, QEvent* event)
             const Focus box{cfg ? Focus::Kind::CfgBox : Focus::Kind::TmgBox, i};
             if (field->TextBox()->hasFocus() && model_.CurrentFocus() == box) {
                 if (cfg)
-                    model_.txtPLS_CFG_GotFocus(i);
+                    model_.txtPLS_CFG_Click(i);
                 else
-                    model_.txtTmg_GotFocus(i);
+                    model_.txtTmg_Click(i);
                 Apply();
                 field->TextBox()->selectAll();
             }

@@ -117,7 +117,9 @@ private:
     Focus FocusOf(QWidget* widget) const;
     QWidget* FocusWidget(const Focus& focus) const;
     void MoveFocusOn();
-    bool LeaveBox();
+    // The focused box is left for the control that has the focus now; `press`: a mouse press
+    // moved it, whose click follows.
+    bool LeaveBox(bool press);
     bool BoxKey(bool cfg, int index, QKeyEvent* key);
     void Step(bool cfg, int index, int steps);
     void Command(QPushButton* button, void (TimingModel::*click)());

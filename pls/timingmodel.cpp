@@ -56,24 +56,18 @@ bool TimingModel::BoxShown(int frame) const
     return frame < 0 || frame >= TimingLayout::kFrames || c_.fraTmg[static_cast<std::size_t>(frame)].visible;
 }
 
-bool TimingModel::FocusTo(Focus target)
+bool TimingModel::FocusTo(Focus target, bool press)
 {
-    // A box that the program has disabled holds what the program wrote there ("-" off-line), not
-    // the user's entry: leaving it checks nothing.
     if (!(target == focus_)) {
-        const auto i = static_cast<std::size_t>(focus_.index);
-        if (focus_.kind == Focus::Kind::CfgBox && !checkingCfg_[i] && c_.txtPLS_CFG[i].enabled) {
-            if (!txtPLS_CFG_Validate(focus_.index))
-                return false;
-            txtPLS_CFG_LostFocus(focus_.index);
-        } else if (focus_.kind == Focus::Kind::TmgBox && !checkingTmg_[i] && c_.txtTmg[i].enabled) {
-            if (!txtTmg_Validate(focus_.index))
-                return false;
-            txtTmg_LostFocus(focus_.index);
-        }
+        pressRewrote_.reset();
+        const Leave leave = LeaveFocusedBox();
+        if (leave == Leave::Refused)
+            return false;
+        if (press && leave == Leave::Rewrote)
+            pressRewrote_ = target;
     }
     focus_ = target;
-    if (target.kind != Focus::Kind::Button)
+    if (target.kind != Focus::Kind::Button && !press)
         c_.focusRequest = target;
     if (target.kind == Focus::Kind::CfgBox)
         txtPLS_CFG_GotFocus(target.index);
@@ -82,11 +76,82 @@ bool TimingModel::FocusTo(Focus target)
     return true;
 }
 
+TimingModel::Leave TimingModel::LeaveFocusedBox()
+{
+    // A box that the program has disabled holds what the program wrote there ("-" off-line), not
+    // the user's entry; and one the user did not type in holds what the window showed: leaving
+    // either checks nothing and rewrites no other box.
+    const auto i = static_cast<std::size_t>(focus_.index);
+    const bool cfg = focus_.kind == Focus::Kind::CfgBox && !checkingCfg_[i] && c_.txtPLS_CFG[i].enabled && typedCfg_[i];
+    const bool tmg = focus_.kind == Focus::Kind::TmgBox && !checkingTmg_[i] && c_.txtTmg[i].enabled && typedTmg_[i];
+    if (!cfg && !tmg)
+        return Leave::Kept;
+    const Focus left = focus_;
+    const Shown before = ShownNow(left);
+    if (cfg) {
+        if (!txtPLS_CFG_Validate(left.index))
+            return Leave::Refused;
+        txtPLS_CFG_LostFocus(left.index);
+    } else {
+        if (!txtTmg_Validate(left.index))
+            return Leave::Refused;
+        txtTmg_LostFocus(left.index);
+    }
+    // Left, the box holds the user's entry no more: a later check of the window's own restores
+    // nothing into it.
+    if (cfg)
+        typedCfg_[i] = false;
+    else
+        typedTmg_[i] = false;
+    return ShownNow(left) == before ? Leave::Kept : Leave::Rewrote;
+}
+
+TimingModel::Shown TimingModel::ShownNow(const Focus& left) const
+{
+    Shown shown;
+    for (std::size_t i = 0; i < shown.cfg.size(); ++i)
+        shown.cfg[i] = c_.txtPLS_CFG[i].text;
+    for (std::size_t i = 0; i < shown.tmg.size(); ++i)
+        shown.tmg[i] = c_.txtTmg[i].text;
+    std::size_t k = 0;
+    for (const auto& option : c_.optPlsChan)
+        shown.chosen[k++] = option.checked;
+    for (const auto& option : c_.optR6PlsChan)
+        shown.chosen[k++] = option.checked;
+    shown.chosen[k++] = c_.chkR6BWComp.checked;
+    shown.chosen[k] = c_.chkR6SpdWinEn.checked;
+    QString* own = left.kind == Focus::Kind::CfgBox ? &shown.cfg[static_cast<std::size_t>(left.index)]
+                                                    : &shown.tmg[static_cast<std::size_t>(left.index)];
+    *own = TimingNumber::Text(BoxNumber(*own));
+    return shown;
+}
+
+bool TimingModel::ClickStarts(bool button, int frame, Focus self)
+{
+    const Focus from = focus_;
+    if (!CommandUsable(button, frame) || !FocusTo(self, true))
+        return false;
+    // The press that took the focus rewrote boxes: the user sees them and presses again.
+    if (pressRewrote_ == self) {
+        pressRewrote_.reset();
+        // A click that left the box itself (an access key) leaves the focus where it is, in the
+        // box, which starts a new entry.
+        if (from.kind == Focus::Kind::CfgBox || from.kind == Focus::Kind::TmgBox)
+            FocusTo(from);
+        return false;
+    }
+    return true;
+}
+
 void TimingModel::Form_Load()
 {
     ctx_.gPLS = PLSRecord{};
     c_ = TimingControls{};
     focus_ = Focus{};
+    mOrigCfg = {};
+    typedCfg_ = {};
+    typedTmg_ = {};
+    pressRewrote_.reset();
     for (int i = 0; i < TimingLayout::kCfgBoxes; ++i) {
         c_.txtPLS_CFG[static_cast<std::size_t>(i)].minimum = TimingLayout::CfgRange(i).minimum;
         c_.txtPLS_CFG[static_cast<std::size_t>(i)].maximum = TimingLayout::CfgRange(i).maximum;

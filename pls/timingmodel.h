@@ -40,6 +40,8 @@ public:
     static constexpr int kKeyEsc = 27;
     static constexpr int kEntry4096 = 5;   // the only 4096-family entry of the board list
     static constexpr int kEntryR6316 = 4;  // the 512-family board with 32 channels
+    // The command buttons as the focus names them (Set Offset has a kind of its own).
+    enum Button { kResetButton, kRecallButton, kClearButton, kClearAllButton, kAddButton, kAdjustButton, kPulseButton };
 
     explicit TimingModel(AppContext& context);
 
@@ -93,13 +95,16 @@ public:
     void UnlockOffsetControls();
     void UploadAndShowPLS();
 
-    // Focus moves; leaving an entry box checks it, and a box that fails its check keeps the
-    // focus (false).
-    bool FocusTo(Focus target);
+    // Focus moves; leaving an entry box that the user typed in checks it, and a box that fails
+    // its check keeps the focus (false). `press`: the focus comes with a press on a command
+    // button, whose click follows; when the check rewrote any box, that click does nothing, so
+    // that the user sees the new values before a command sends them.
+    bool FocusTo(Focus target, bool press = false);
 
     // Configuration boxes and options.
     void SetCfgText(int i, const QString& text);  // typed by the user
     void txtPLS_CFG_GotFocus(int i);
+    void txtPLS_CFG_Click(int i);  // a click into the box that has the focus
     bool txtPLS_CFG_KeyPress(int i, int key);  // true: the key was used
     bool txtPLS_CFG_Validate(int i);           // false: refused, the focus stays
     void txtPLS_CFG_LostFocus(int i);
@@ -116,6 +121,7 @@ public:
     // Channel boxes and commands.
     void SetTmgText(int i, const QString& text);
     void txtTmg_GotFocus(int i);
+    void txtTmg_Click(int i);
     bool txtTmg_KeyPress(int i, int key);
     bool txtTmg_Validate(int i);
     void txtTmg_LostFocus(int i);
@@ -140,7 +146,23 @@ public:
 private:
     class CommandScope;
     enum class PollPhase { PassStart, Rpm, RpmAgain, Position, Offset };
+    // What the boxes, the channel options and the check boxes show: the commands read them.
+    struct Shown {
+        std::array<QString, TimingLayout::kCfgBoxes> cfg;
+        std::array<QString, TimingLayout::kTmgBoxes> tmg;
+        std::array<bool, 8> chosen{};
+        bool operator==(const Shown&) const = default;
+    };
+    enum class Leave { Refused, Kept, Rewrote };
 
+    // Focus.
+    // Leaves the box that has the focus: checked when the user typed in it since it got the focus.
+    Leave LeaveFocusedBox();
+    // The left box counts by its number: the check may write it plainly.
+    Shown ShownNow(const Focus& left) const;
+    // A command's click: its button usable, the focus could leave the box it was in, and leaving
+    // it rewrote no box.
+    bool ClickStarts(bool button, int frame, Focus self);
     // Board list and family.
     void BoardChosen();
     // Monitor.
@@ -155,11 +177,13 @@ private:
     void TakeRpm(const QString& text);
     // Configuration.
     bool CheckCfgBox(int i);
+    void RememberCfg(int i);
     void StoreCfg(int i, qint16 v);
     // The field of the record that configuration box i edits.
     qint16 CfgField(int i) const;
     // Every configuration box of the family shows its field's value: a box showing another text
-    // is checked as leaving it would, which stores its number or refuses it (false).
+    // is checked, which stores its number or refuses it (false); a box that shows no number (the
+    // "---" of a refused reset) keeps its text, as the user did not type it.
     bool CfgBoxesShowTheRecord();
     void MatchChannelOptions(int v);
     void ChoosePlsChan(int k);
@@ -174,6 +198,7 @@ private:
     int ScaleMax() const;
     // Channels.
     bool CheckTmgBox(int i);
+    void RememberTmg(int i);
     std::optional<int> BoxChannel() const;
     PLSRecord::SetpointList PairsOf(int ch) const;
     bool HasList(int ch) const;
@@ -181,9 +206,9 @@ private:
     void ShowChannel(int ch, int n);
     bool CommandUsable(bool button, int frame) const;
     QString ChannelNumberText() const;
-    // A channel command's click: the channel in the boxes when the button is usable, the focus
-    // could leave the box it was in and the channel box holds a valid channel number.
-    std::optional<int> ChannelCommandStarts(bool button, int frame);
+    // A channel command's click: the channel in the boxes when the click starts and the channel
+    // box holds a valid channel number.
+    std::optional<int> ChannelCommandStarts(bool button, int frame, Focus self);
     // The warning that the board took no setpoint on the channel in the boxes.
     void SetpointFailed(const QString& title);
     // Reads the channel's setpoints back from the board with the recall label shown meanwhile.
@@ -199,7 +224,7 @@ private:
     static int BoxNumber(const QString& text);
     // An entry box's keys: Enter moves the focus on to next; Esc puts back the value the box had on
     // entry, and a second Esc in a row leaves the box. True: the key was used.
-    bool BoxKeyPress(TimingControls::Box& box, qint16 original, Focus next, int key);
+    bool BoxKeyPress(TimingControls::Box& box, const QString& original, Focus next, int key);
     // The box's number moved by steps, kept within its limits.
     static void StepBox(TimingControls::Box& box, int steps);
 
@@ -219,8 +244,18 @@ private:
     bool mJustStarted = false;
     bool mPrevStopped = false;
     bool mEscToggle = false;
-    std::array<qint16, TimingLayout::kCfgBoxes> mOrigCfg{};
+    // What a configuration box showed when it got the focus: its number written plainly, or the
+    // text itself when it held none ("---"), so that Esc never brings a number nobody saw.
+    std::array<QString, TimingLayout::kCfgBoxes> mOrigCfg{};
     std::array<qint16, TimingLayout::kTmgBoxes> mOrigTmg{};
+    // The user typed in the box since it got the focus; and whether that was so when its value
+    // was remembered (a click into the box remembers what was typed).
+    std::array<bool, TimingLayout::kCfgBoxes> typedCfg_{};
+    std::array<bool, TimingLayout::kCfgBoxes> origTypedCfg_{};
+    std::array<bool, TimingLayout::kTmgBoxes> typedTmg_{};
+    std::array<bool, TimingLayout::kTmgBoxes> origTypedTmg_{};
+    // The command button that a press gave the focus to while leaving a box rewrote boxes.
+    std::optional<Focus> pressRewrote_;
 
     PollPhase phase_ = PollPhase::PassStart;
     int commandDepth_ = 0;

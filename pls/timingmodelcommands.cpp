@@ -45,31 +45,50 @@ bool IsEmptyPair(const PLSRecord::Setpoint& pair)
 
 void TimingModel::SetTmgText(int i, const QString& text)
 {
-    if (i >= 0 && i < TimingLayout::kTmgBoxes)
-        c_.txtTmg[static_cast<std::size_t>(i)].text = text;
+    if (i < 0 || i >= TimingLayout::kTmgBoxes)
+        return;
+    c_.txtTmg[static_cast<std::size_t>(i)].text = text;
+    typedTmg_[static_cast<std::size_t>(i)] = true;
 }
 
 void TimingModel::txtTmg_GotFocus(int i)
 {
     if (i < 0 || i >= TimingLayout::kTmgBoxes)
         return;
-    auto& box = c_.txtTmg[static_cast<std::size_t>(i)];
+    typedTmg_[static_cast<std::size_t>(i)] = false;
+    RememberTmg(i);
+    focus_ = {Focus::Kind::TmgBox, i};
+}
+
+void TimingModel::txtTmg_Click(int i)
+{
+    if (i >= 0 && i < TimingLayout::kTmgBoxes)
+        RememberTmg(i);
+}
+
+void TimingModel::RememberTmg(int i)
+{
+    const auto k = static_cast<std::size_t>(i);
+    auto& box = c_.txtTmg[k];
     mEscToggle = false;
     const int value = BoxNumber(box.text);
-    mOrigTmg[static_cast<std::size_t>(i)] = static_cast<qint16>(value);
+    mOrigTmg[k] = static_cast<qint16>(value);
+    origTypedTmg_[k] = typedTmg_[k];
     box.text = TimingNumber::Text(value);
-    focus_ = {Focus::Kind::TmgBox, i};
 }
 
 bool TimingModel::txtTmg_KeyPress(int i, int key)
 {
     if (i < 0 || i >= TimingLayout::kTmgBoxes)
         return false;
-    return BoxKeyPress(c_.txtTmg[static_cast<std::size_t>(i)], mOrigTmg[static_cast<std::size_t>(i)],
+    const auto k = static_cast<std::size_t>(i);
+    if (key == kKeyEsc)
+        typedTmg_[k] = origTypedTmg_[k];
+    return BoxKeyPress(c_.txtTmg[k], TimingNumber::Text(mOrigTmg[k]),
                        {i == 0 ? Focus::Kind::SetOffset : Focus::Kind::Next}, key);
 }
 
-bool TimingModel::BoxKeyPress(TimingControls::Box& box, qint16 original, Focus next, int key)
+bool TimingModel::BoxKeyPress(TimingControls::Box& box, const QString& original, Focus next, int key)
 {
     if (key == kKeyEnter) {
         mEscToggle = false;
@@ -77,7 +96,7 @@ bool TimingModel::BoxKeyPress(TimingControls::Box& box, qint16 original, Focus n
         return true;
     }
     if (key == kKeyEsc) {
-        box.text = TimingNumber::Text(original);
+        box.text = original;
         if (mEscToggle) {
             mEscToggle = false;
             FocusTo({Focus::Kind::Default});
@@ -140,12 +159,14 @@ bool TimingModel::CheckTmgBox(int i)
     if (!v) {
         ctx_.boxes.Show(kRangeTitle, NumericSetupField::RangeMessage(box.minimum, box.maximum), BoxIcon::Information,
                         BoxButtons::Ok);
-        box.text = TimingNumber::Text(mOrigTmg[static_cast<std::size_t>(i)]);
+        const auto k = static_cast<std::size_t>(i);
+        box.text = TimingNumber::Text(mOrigTmg[k]);
+        typedTmg_[k] = origTypedTmg_[k];
         const int frame = TmgFrame(i);
         if (box.enabled && c_.fraTmg[static_cast<std::size_t>(frame)].enabled) {
             focus_ = {Focus::Kind::TmgBox, i};
             c_.focusRequest = focus_;
-            txtTmg_GotFocus(i);
+            RememberTmg(i);
         }
         checking = wasChecking;
         return false;
@@ -233,9 +254,9 @@ bool TimingModel::CommandUsable(bool button, int frame) const
     return frame < 0 || c_.fraTmg[static_cast<std::size_t>(frame)].enabled;
 }
 
-std::optional<int> TimingModel::ChannelCommandStarts(bool button, int frame)
+std::optional<int> TimingModel::ChannelCommandStarts(bool button, int frame, Focus self)
 {
-    if (!CommandUsable(button, frame) || !FocusTo({Focus::Kind::Button}))
+    if (!ClickStarts(button, frame, self))
         return std::nullopt;
     return BoxChannel();
 }
@@ -254,7 +275,7 @@ bool TimingModel::SetpointOverlaps(int eOn, int eOff, int newOn, int newOff, int
 
 void TimingModel::cmdSetOffset_Click()
 {
-    if (!CommandUsable(c_.cmdSetOffset, 3) || !FocusTo({Focus::Kind::Button}))
+    if (!ClickStarts(c_.cmdSetOffset, 3, {Focus::Kind::SetOffset}))
         return;
     const CommandScope scope(*this);
     RSComm& link = ctx_.gRSComm;
@@ -303,7 +324,7 @@ void TimingModel::cmdSetOffset_Click()
 
 void TimingModel::cmdRecallChan_Click()
 {
-    const std::optional<int> ch = ChannelCommandStarts(c_.cmdRecallChan, 4);
+    const std::optional<int> ch = ChannelCommandStarts(c_.cmdRecallChan, 4, {Focus::Kind::Button, kRecallButton});
     if (!ch)
         return;
     const CommandScope scope(*this);
@@ -316,7 +337,7 @@ void TimingModel::cmdRecallChan_Click()
 
 void TimingModel::cmdClearChan_Click()
 {
-    const std::optional<int> ch = ChannelCommandStarts(c_.cmdClearChan, 4);
+    const std::optional<int> ch = ChannelCommandStarts(c_.cmdClearChan, 4, {Focus::Kind::Button, kClearButton});
     if (!ch)
         return;
     const CommandScope scope(*this);
@@ -348,7 +369,7 @@ void TimingModel::cmdClearChan_Click()
 
 void TimingModel::cmdClearAll_Click()
 {
-    if (!CommandUsable(c_.cmdClearAll, 4) || !FocusTo({Focus::Kind::Button}))
+    if (!ClickStarts(c_.cmdClearAll, 4, {Focus::Kind::Button, kClearAllButton}))
         return;
     const CommandScope scope(*this);
     const BoxAnswer answer = ctx_.boxes.Show(QStringLiteral("Clear ALL"),
@@ -364,7 +385,7 @@ void TimingModel::cmdClearAll_Click()
 
 void TimingModel::cmdAdjustSetpoint_Click()
 {
-    const std::optional<int> ch = ChannelCommandStarts(c_.cmdAdjustSetpoint, 8);
+    const std::optional<int> ch = ChannelCommandStarts(c_.cmdAdjustSetpoint, 8, {Focus::Kind::Button, kAdjustButton});
     if (!ch)
         return;
     const int n = BoxNumber(c_.txtTmg[kSetpointBox].text);
@@ -419,7 +440,7 @@ void TimingModel::cmdAdjustSetpoint_Click()
 
 void TimingModel::cmdAddSetpoint_Click()
 {
-    const std::optional<int> ch = ChannelCommandStarts(c_.cmdAddSetpoint, 8);
+    const std::optional<int> ch = ChannelCommandStarts(c_.cmdAddSetpoint, 8, {Focus::Kind::Button, kAddButton});
     if (!ch)
         return;
     const int on = BoxNumber(c_.txtTmg[2].text);
@@ -458,7 +479,7 @@ void TimingModel::cmdAddSetpoint_Click()
 
 void TimingModel::cmdPulseTrain_Click()
 {
-    const std::optional<int> ch = ChannelCommandStarts(c_.cmdPulseTrain, 8);
+    const std::optional<int> ch = ChannelCommandStarts(c_.cmdPulseTrain, 8, {Focus::Kind::Button, kPulseButton});
     if (!ch)
         return;
     const int on = BoxNumber(c_.txtTmg[2].text);

@@ -51,25 +51,45 @@ int TimingModel::ScaleMax() const
 
 void TimingModel::SetCfgText(int i, const QString& text)
 {
-    if (i >= 0 && i < TimingLayout::kCfgBoxes)
-        c_.txtPLS_CFG[static_cast<std::size_t>(i)].text = text;
+    if (i < 0 || i >= TimingLayout::kCfgBoxes)
+        return;
+    c_.txtPLS_CFG[static_cast<std::size_t>(i)].text = text;
+    typedCfg_[static_cast<std::size_t>(i)] = true;
 }
 
 void TimingModel::txtPLS_CFG_GotFocus(int i)
 {
     if (i < 0 || i >= TimingLayout::kCfgBoxes)
         return;
-    mEscToggle = false;
-    mOrigCfg[static_cast<std::size_t>(i)] = static_cast<qint16>(BoxNumber(c_.txtPLS_CFG[static_cast<std::size_t>(i)].text));
+    typedCfg_[static_cast<std::size_t>(i)] = false;
+    RememberCfg(i);
     focus_ = {Focus::Kind::CfgBox, i};
+}
+
+void TimingModel::txtPLS_CFG_Click(int i)
+{
+    if (i >= 0 && i < TimingLayout::kCfgBoxes)
+        RememberCfg(i);
+}
+
+void TimingModel::RememberCfg(int i)
+{
+    const auto k = static_cast<std::size_t>(i);
+    const QString& text = c_.txtPLS_CFG[k].text;
+    mEscToggle = false;
+    const std::optional<qint16> value = TimingNumber::Value(text);
+    mOrigCfg[k] = TimingNumber::IsNumber(text) && value ? TimingNumber::Text(*value) : text;
+    origTypedCfg_[k] = typedCfg_[k];
 }
 
 bool TimingModel::txtPLS_CFG_KeyPress(int i, int key)
 {
     if (i < 0 || i >= TimingLayout::kCfgBoxes)
         return false;
-    return BoxKeyPress(c_.txtPLS_CFG[static_cast<std::size_t>(i)], mOrigCfg[static_cast<std::size_t>(i)],
-                       {Focus::Kind::Next}, key);
+    const auto k = static_cast<std::size_t>(i);
+    if (key == kKeyEsc)
+        typedCfg_[k] = origTypedCfg_[k];
+    return BoxKeyPress(c_.txtPLS_CFG[k], mOrigCfg[k], {Focus::Kind::Next}, key);
 }
 
 bool TimingModel::txtPLS_CFG_Validate(int i)
@@ -112,12 +132,18 @@ bool TimingModel::CheckCfgBox(int i)
     if (!v) {
         ctx_.boxes.Show(kSetupTitle, NumericSetupField::RangeMessage(box.minimum, box.maximum), BoxIcon::Information,
                         BoxButtons::Ok);
-        box.text = TimingNumber::Text(mOrigCfg[static_cast<std::size_t>(i)]);
+        // A typed text goes back to what the box showed when it got the focus; a text the window
+        // wrote stays, rather than a number nobody saw.
+        const auto k = static_cast<std::size_t>(i);
+        if (typedCfg_[k]) {
+            box.text = mOrigCfg[k];
+            typedCfg_[k] = origTypedCfg_[k];
+        }
         const int frame = CfgFrame(i);
         if (box.enabled && c_.fraTmg[static_cast<std::size_t>(frame)].enabled && BoxShown(frame)) {
             focus_ = {Focus::Kind::CfgBox, i};
             c_.focusRequest = focus_;
-            txtPLS_CFG_GotFocus(i);
+            RememberCfg(i);
         }
         checking = wasChecking;
         return false;
@@ -395,7 +421,10 @@ void TimingModel::ShowPLSConfiguration()
         Store(word(10), pls.CompWinOn);
         Store(word(12), pls.CompWinOff);
         Store(cv(18), pls.StrobePreset);
-        ChooseR6PlsChan(pls.NumChannels >= 32 ? 1 : 0);
+        // The count sent later is the option shown, whatever count the board gave.
+        const int option = pls.NumChannels >= 32 ? 1 : 0;
+        ChooseR6PlsChan(option);
+        pls.NumChannels = static_cast<qint16>(PLSLimits::Option512(option).channels);
         show(10, pls.ScaleFactor);
         show(11, pls.StrobePreset);
         SetBWComp((pls.CfgEnables & kBWCompBit) != 0);
@@ -412,7 +441,10 @@ void TimingModel::ShowPLSConfiguration()
         show(18, pls.HighSpeedThreshold);
     } else {
         Store(cv(0), pls.NumChannels);
-        ChoosePlsChan(PLSLimits::Option4096For(pls.NumChannels));
+        // A count that is none of the options shows "8 Channels", which the reset then sends.
+        const int option = PLSLimits::Option4096For(pls.NumChannels);
+        ChoosePlsChan(option);
+        pls.NumChannels = static_cast<qint16>(PLSLimits::Option4096(option).channels);
         show(0, pls.ScaleFactor);
         Store(cv(1), pls.PLSProgram);
         show(1, pls.PLSProgram);
@@ -438,7 +470,7 @@ bool TimingModel::PLSConfigChanged(const PLSRecord& a, const PLSRecord& b)
 
 void TimingModel::cmdResetPLSConfig_Click()
 {
-    if (commandDepth_ > 0 || !c_.cmdResetPLSConfig || !FocusTo({Focus::Kind::Button}))
+    if (!ClickStarts(c_.cmdResetPLSConfig, -1, {Focus::Kind::Button, kResetButton}))
         return;
     // The board gets the configuration the boxes show, not values that a refused reset's "---"
     // hides.

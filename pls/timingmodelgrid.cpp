@@ -81,7 +81,12 @@ void TimingModel::fgPLSChannels_KeyPress(int key)
     mEscToggle = false;
     if (key >= '0' && key <= '9') {
         c_.txtTmg[2].text = QString(QChar(key));
-        if (FocusTo({Focus::Kind::TmgBox, 2}) && c_.focusRequest)
+        if (!FocusTo({Focus::Kind::TmgBox, 2}))
+            return;
+        // The digit is the user's entry, also after an Esc that brings it back.
+        typedTmg_[2] = true;
+        origTypedTmg_[2] = true;
+        if (c_.focusRequest)
             c_.focusRequest->caretAtEnd = true;
     }
 }

@@ -25,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -583,6 +584,68 @@ TEST_F(TimingWindow, ACommandDoesNothingWhileTheFocusedBoxRefusesItsText)
     EXPECT_EQ(boxes.Last().title, QStringLiteral("Clear Channel"));
     EXPECT_EQ(boxes.Last().text,
               QStringLiteral("You are about to Clear Channel CH05.\r\n\r\nDo you wish to continue?"));
+}
+
+// A click on a command leaves the channel box first, whose check shows the new channel's window
+// in ON and OFF: that click sends nothing, the next sends what the boxes show. Tabbing through
+// the channel and setpoint boxes without typing keeps ON and OFF as typed.
+TEST_F(TimingWindow, AClickThatLeftARewritingBoxSendsNothing)
+{
+    ShowShell();
+    Pls().AddWindow(5, 200, 250);
+    Pls().AddWindow(6, 100, 150);
+    frmTiming& window = OpenOnlineStopped(16);
+    std::size_t sent = 0;
+    const auto sentTo = [&](int channel) {
+        const std::vector<std::uint8_t> bytes(port.Written().begin() + static_cast<std::ptrdiff_t>(sent),
+                                              port.Written().end());
+        return ChannelCommands(bytes, channel, kSetpointCommand);
+    };
+    const auto press = [&](std::vector<ChannelCommand> expected) {
+        sent = port.Written().size();
+        QTest::mouseClick(window.cmdAdjustSetpoint(), Qt::LeftButton);
+        EXPECT_EQ(sentTo(6), expected);
+    };
+    TypeInto(window.txtTmg(2), QStringLiteral("10"));
+    TypeInto(window.txtTmg(3), QStringLiteral("20"));
+    TypeInto(window.txtTmg(1), QStringLiteral("6"));
+    press({});
+    EXPECT_EQ(window.txtTmg(2)->Text(), QStringLiteral("100"));
+    EXPECT_EQ(window.txtTmg(3)->Text(), QStringLiteral("150"));
+    press({{6, 0, 0, 0}, {6, 100, 150, 1}});
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    TypeInto(window.txtTmg(2), QStringLiteral("15"));
+    TypeInto(window.txtTmg(3), QStringLiteral("25"));
+    for (int box : {1, 5}) {
+        SCOPED_TRACE(box);
+        window.txtTmg(box)->TextBox()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window.txtTmg(box)->TextBox(), Qt::Key_Tab);
+        EXPECT_FALSE(window.txtTmg(box)->TextBox()->hasFocus());
+        EXPECT_EQ(window.txtTmg(2)->Text(), QStringLiteral("15"));
+        EXPECT_EQ(window.txtTmg(3)->Text(), QStringLiteral("25"));
+    }
+    for (int again = 0; again < 2; ++again) {
+        SCOPED_TRACE(again);
+        press({{6, 0, 0, 0}, {6, 15, 25, 1}});
+    }
+
+    // Adjust's access key, the focus still in the channel box: that press sends nothing either.
+    TypeInto(window.txtTmg(1), QStringLiteral("5"));
+    QSignalSpy clicked(window.cmdAdjustSetpoint(), &QAbstractButton::clicked);
+    sent = port.Written().size();
+    QTest::keyClick(window.txtTmg(1)->TextBox(), Qt::Key_J, Qt::AltModifier);
+    ASSERT_TRUE(RunUntil([&] { return clicked.count() == 1; }));
+    EXPECT_TRUE(sentTo(5).empty());
+    EXPECT_EQ(window.txtTmg(2)->Text(), QStringLiteral("200"));
+    EXPECT_EQ(window.txtTmg(3)->Text(), QStringLiteral("250"));
+    EXPECT_TRUE(boxes.Boxes().empty());
+    // The focus stayed in the box, where the next entry is checked on leaving, also after a
+    // click into the box while typing.
+    TypeInto(window.txtTmg(1), QStringLiteral("9"));
+    QTest::mouseClick(window.txtTmg(1)->TextBox(), Qt::LeftButton);
+    QTest::keyClick(window.txtTmg(1)->TextBox(), Qt::Key_Tab);
+    EXPECT_EQ(window.txtTmg(1)->Text(), QStringLiteral("7"));
 }
 
 TEST_F(TimingWindow, KeysAndArrowsOfTheBoxesReachTheLogic)

@@ -392,29 +392,49 @@ TEST_F(TimingBoardTest, AfterACancelledResetTheResetSendsOnlyWhatTheBoxesShow)
     ASSERT_TRUE(rig->model.Controls().cmdResetPLSConfig);
     boxes.Clear();
 
-    // Each press refuses a box that shows no value, and the board hears nothing.
-    for (int press = 0; press < 2; ++press) {
-        SCOPED_TRACE(press);
-        sim.ClearLog();
-        boxes.Answer(BoxAnswer::Ok);
-        rig->model.cmdResetPLSConfig_Click();
-        EXPECT_TRUE(HostBytes().empty());
-        ASSERT_EQ(boxes.Boxes().size(), 1u);
-        EXPECT_EQ(boxes.Last().title, QStringLiteral("Set-up"));
-        boxes.Clear();
+    // Each press refuses the first box that shows no value and takes the focus there; no press
+    // puts a value into a box, and the board hears nothing until every box was typed.
+    const char* typed[] = {"360", "3", "10", "11", "12", "13", "14", "15", "16", "17"};
+    for (int last = 1; last <= 9; ++last) {
+        SCOPED_TRACE(last);
+        for (int press = 0; press < 2; ++press) {
+            sim.ClearLog();
+            boxes.Answer(BoxAnswer::Ok);
+            rig->model.cmdResetPLSConfig_Click();
+            EXPECT_TRUE(HostBytes().empty());
+            ASSERT_EQ(boxes.Boxes().size(), 1u);
+            EXPECT_EQ(boxes.Last().title, QStringLiteral("Set-up"));
+            EXPECT_EQ(rig->model.CurrentFocus(), (Focus{Focus::Kind::CfgBox, last}));
+            boxes.Clear();
+            for (int i = last; i <= 9; ++i)
+                EXPECT_EQ(rig->Cfg(i), QStringLiteral("---")) << i;
+        }
+        // Esc in the box brings back what it showed, not a number.
+        EXPECT_TRUE(rig->model.txtPLS_CFG_KeyPress(last, TimingModel::kKeyEsc));
+        EXPECT_EQ(rig->Cfg(last), QStringLiteral("---"));
+        ASSERT_TRUE(rig->TypeCfg(last, QLatin1String(typed[last])));
     }
     EXPECT_EQ(Pls().Config()[0], 2);
 
     // Every box typed: the reset sends what they show, which the board then gives back.
-    const char* typed[] = {"360", "3", "10", "11", "12", "13", "14", "15", "16", "17"};
-    for (int i = 0; i <= 9; ++i)
-        ASSERT_TRUE(rig->TypeCfg(i, QLatin1String(typed[i]))) << i;
     rig->RunPass();
-    rig->model.cmdResetPLSConfig_Click();
-    EXPECT_TRUE(boxes.Boxes().empty());
-    EXPECT_EQ(Pls().Config()[0], 3);
-    for (int i = 0; i <= 9; ++i)
-        EXPECT_EQ(rig->Cfg(i), QLatin1String(typed[i])) << i;
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press);
+        sim.ClearLog();
+        rig->model.cmdResetPLSConfig_Click();
+        EXPECT_TRUE(boxes.Boxes().empty());
+        EXPECT_EQ(Pls().Config()[0], 3);
+        for (int i = 0; i <= 9; ++i)
+            EXPECT_EQ(rig->Cfg(i), QLatin1String(typed[i])) << i;
+        for (int k = 0; k < 8; ++k)
+            EXPECT_EQ(rig->ctx.gPLS.SpeedComp[static_cast<std::size_t>(k)], 10 + k) << k;
+        // Sent once: the configuration is the board's now, and the button is off.
+        if (press == 1) {
+            EXPECT_TRUE(HostBytes().empty());
+        }
+        rig->RunPass();
+        EXPECT_FALSE(rig->model.Controls().cmdResetPLSConfig);
+    }
 }
 
 TEST_F(TimingBoardTest, ClearAllRunsTheProgressWindowsJob)
@@ -541,5 +561,99 @@ INSTANTIATE_TEST_SUITE_P(
         TwiceCase{"ClearChannel", &TimingModel::cmdClearChan_Click, {{1, "5"}}, kSetpointCommand, {{5, 0, 0, 0}}},
         TwiceCase{"RecallChannel", &TimingModel::cmdRecallChan_Click, {{1, "5"}}, kSetpointCommand, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+
+// A command clicked while the focus is still in the channel or setpoint box the user just typed
+// in: leaving the box shows that channel's or pair's window in ON and OFF, so the click sends
+// nothing; the second click sends what the boxes then show (and, where the user typed the window
+// again, that).
+struct LeftByClickCase {
+    const char* name;
+    void (TimingModel::*click)();
+    std::vector<std::pair<int, const char*>> before;  // typed, each box left
+    std::pair<int, const char*> left;                 // typed, the focus still in it
+    std::pair<const char*, const char*> shown;        // ON and OFF after the dropped click
+    std::vector<std::pair<int, const char*>> again;   // typed before the second click
+    int channel;
+    std::uint8_t command;
+    std::vector<ChannelCommand> sent;  // by the second click
+};
+
+void PrintTo(const LeftByClickCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TimingLeftByClickTest : public TimingBoardTest, public ::testing::WithParamInterface<LeftByClickCase> {};
+
+TEST_P(TimingLeftByClickTest, TheClickSendsNothingAndTheSecondSendsWhatIsShown)
+{
+    const LeftByClickCase& c = GetParam();
+    for (const auto& [box, text] : c.before)
+        ASSERT_TRUE(rig->TypeTmg(box, QLatin1String(text))) << box;
+    ASSERT_TRUE(rig->model.FocusTo({Focus::Kind::TmgBox, c.left.first}));
+    rig->model.SetTmgText(c.left.first, QLatin1String(c.left.second));
+    sim.ClearLog();
+    (rig->model.*c.click)();
+    EXPECT_TRUE(HostBytes().empty());
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(rig->Tmg(2), QLatin1String(c.shown.first));
+    EXPECT_EQ(rig->Tmg(3), QLatin1String(c.shown.second));
+    EXPECT_EQ(rig->poll.held, 0);
+
+    for (const auto& [box, text] : c.again)
+        ASSERT_TRUE(rig->TypeTmg(box, QLatin1String(text))) << box;
+    if (c.click == &TimingModel::cmdClearChan_Click)
+        boxes.Answer(BoxAnswer::Yes);
+    (rig->model.*c.click)();
+    const std::vector<std::uint8_t> bytes = HostBytes();
+    EXPECT_EQ(ChannelCommands(bytes, c.channel, c.command), c.sent);
+    for (int named : NamedChannels(bytes))
+        EXPECT_EQ(named, c.channel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ChannelCommands, TimingLeftByClickTest,
+    ::testing::Values(
+        LeftByClickCase{"AdjustAfterANewChannel", &TimingModel::cmdAdjustSetpoint_Click, {{2, "15"}, {3, "25"}},
+                        {1, "6"}, {"10", "50"}, {}, 6, kSetpointCommand, {{6, 0, 0, 0}, {6, 10, 50, 1}}},
+        LeftByClickCase{"AdjustAfterANewSetpointNumber", &TimingModel::cmdAdjustSetpoint_Click,
+                        {{1, "3"}, {2, "250"}, {3, "300"}}, {5, "1"}, {"100", "200"}, {}, 3, kSetpointCommand,
+                        {{3, 0, 0, 0}, {3, 10, 50, 1}, {3, 100, 200, 1}}},
+        LeftByClickCase{"AddAfterANewChannel", &TimingModel::cmdAddSetpoint_Click, {{2, "300"}, {3, "330"}},
+                        {1, "5"}, {"10", "50"}, {{2, "300"}, {3, "330"}}, 5, kSetpointCommand, {{5, 300, 330, 1}}},
+        LeftByClickCase{"PulseTrainAfterANewChannel", &TimingModel::cmdPulseTrain_Click,
+                        {{2, "30"}, {3, "60"}, {4, "10"}}, {1, "5"}, {"10", "50"}, {}, 5, kPulseTrainCommand,
+                        {{5, 10, 50 * 256 + 10, 0}}},
+        LeftByClickCase{"ClearChannelAfterANewChannel", &TimingModel::cmdClearChan_Click, {{2, "15"}, {3, "25"}},
+                        {1, "6"}, {"10", "50"}, {}, 6, kSetpointCommand, {{6, 0, 0, 0}}},
+        LeftByClickCase{"ClearChannelAfterANewSetpointNumber", &TimingModel::cmdClearChan_Click,
+                        {{1, "3"}, {2, "250"}, {3, "300"}}, {5, "1"}, {"100", "200"}, {}, 3, kSetpointCommand,
+                        {{3, 0, 0, 0}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Tabbing through the channel and setpoint boxes without typing leaves ON and OFF as typed, and
+// Adjust, pressed twice, sends them.
+TEST_F(TimingBoardTest, BoxesTabbedThroughKeepTheWindowTyped)
+{
+    ASSERT_TRUE(rig->TypeTmg(1, QStringLiteral("5")));
+    ASSERT_TRUE(rig->TypeTmg(2, QStringLiteral("15")));
+    ASSERT_TRUE(rig->TypeTmg(3, QStringLiteral("25")));
+    for (int box : {1, 5}) {
+        SCOPED_TRACE(box);
+        ASSERT_TRUE(rig->model.FocusTo({Focus::Kind::TmgBox, box}));
+        ASSERT_TRUE(rig->model.FocusTo({Focus::Kind::Default}));
+        EXPECT_EQ(rig->Tmg(2), QStringLiteral("15"));
+        EXPECT_EQ(rig->Tmg(3), QStringLiteral("25"));
+    }
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press);
+        sim.ClearLog();
+        rig->model.cmdAdjustSetpoint_Click();
+        EXPECT_EQ(ChannelCommands(HostBytes(), 5, kSetpointCommand),
+                  (std::vector<ChannelCommand>{{5, 0, 0, 0}, {5, 15, 25, 1}}));
+        EXPECT_TRUE(boxes.Boxes().empty());
+    }
+}
 
 }  // namespace

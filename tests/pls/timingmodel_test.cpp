@@ -648,11 +648,45 @@ TEST_F(TimingConfigTest, ACancelledResetShowsDashesAndTheOpeningCheckComplains)
     EXPECT_EQ(boxes.Boxes()[0].buttons, BoxButtons::RetryCancel);
     EXPECT_EQ(boxes.Boxes()[1].title, kSetup);
     EXPECT_EQ(boxes.Boxes()[1].text, NumericSetupField::RangeMessage(2, 4096));
-    for (int i = 1; i <= 9; ++i)
+    // Box 0 never had the focus: the refusal leaves its "---", no number nobody saw.
+    for (int i = 0; i <= 9; ++i)
         EXPECT_EQ(rig.Cfg(i), QStringLiteral("---")) << i;
     EXPECT_TRUE(rig.model.Controls().optPlsChan[0].checked);
     EXPECT_EQ(rig.uploads, 1);
 }
+
+// A board whose channel count is none of the options: the window shows "8 Channels", also when
+// it reads the configuration again, and the reset sends that count.
+class TimingOddCountTest : public TimingTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TimingOddCountTest, TheResetSendsTheCountShown)
+{
+    Board4096(GetParam(), 2);
+    OnlineStopped();
+    // The window shows the program again, as after a transfer of the shell.
+    rig.model.DisplayPLSChannels();
+    ASSERT_TRUE(rig.model.Controls().optPlsChan[0].checked);
+    ASSERT_TRUE(rig.TypeCfg(1, QStringLiteral("1")));
+    rig.RunPass();
+    ASSERT_TRUE(rig.model.Controls().cmdResetPLSConfig);
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press);
+        port.ClearWritten();
+        rig.model.cmdResetPLSConfig_Click();
+        if (press == 1) {
+            EXPECT_TRUE(port.Written().empty());
+        }
+        EXPECT_EQ(Pls().Config()[18], 8);
+        EXPECT_EQ(Pls().Config()[0], 1);
+        EXPECT_TRUE(rig.model.Controls().optPlsChan[0].checked);
+        EXPECT_EQ(rig.ctx.gPLS.NumChannels, 8);
+        rig.RunPass();
+        EXPECT_FALSE(rig.model.Controls().cmdResetPLSConfig);
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, TimingOddCountTest, ::testing::Values(0, 12));
 
 // The 512 family's check boxes, on-line and stopped, for a board whose compensation is on.
 TEST_F(TimingTest, UncheckingBrakeWearCompensationResetsItsBoxes)
@@ -915,13 +949,16 @@ struct ChannelCountCase {
     char board;
     int at;     // the configuration value that carries the channel count
     int count;
+    int shown;  // the count of the option the window shows
+    const char* last;  // the last channel listed
 };
 
 class TimingChannelCountTest : public TimingTest, public ::testing::WithParamInterface<ChannelCountCase> {};
 
-// A board reporting more channels than a record holds: the count is kept as it came, but the
-// grid lists at most the record's 64 and no channel command reaches past them.
-TEST_P(TimingChannelCountTest, TheGridListsAtMostSixtyFourChannels)
+// A board reporting more channels than a record holds: the window shows the option that count
+// falls to and keeps that option's count, also when it reads the configuration again; the grid
+// lists those channels and no channel command reaches past them.
+TEST_P(TimingChannelCountTest, AnOverlargeCountBecomesTheOptionShown)
 {
     const ChannelCountCase& p = GetParam();
     Pls().SetFamily(p.board == 'E' ? boardsim::PlsFamily::k4096 : boardsim::PlsFamily::k512);
@@ -931,28 +968,33 @@ TEST_P(TimingChannelCountTest, TheGridListsAtMostSixtyFourChannels)
         channel = List{Pair(1, 2)};
     std::array<int, 19> c{};
     c[static_cast<std::size_t>(p.at)] = p.count;
-    // The first reading chooses the option (its click sets the option's own count), the second
-    // finds it chosen and keeps the board's count.
-    Script(ConfigReplies(c, 360));
-    rig.model.DisplayPLSChannels();
-    Script(ConfigReplies(c, 360));
-    rig.model.DisplayPLSChannels();
-    EXPECT_EQ(rig.ctx.gPLS.NumChannels, p.count);
+    // The first reading chooses the option, the second finds it chosen.
+    for (int reading = 0; reading < 2; ++reading) {
+        SCOPED_TRACE(reading);
+        Script(ConfigReplies(c, 360));
+        rig.model.DisplayPLSChannels();
+        EXPECT_EQ(rig.ctx.gPLS.NumChannels, p.shown);
+    }
     const SetpointGrid& grid = rig.model.Grid();
     int listed = 0;
-    for (int row = 1; row < grid.RowCount(); ++row)
-        listed += grid.Cell(row, 0).startsWith(QStringLiteral("CH")) ? 1 : 0;
-    EXPECT_EQ(listed, 64);
-    EXPECT_EQ(grid.Cell(grid.RowCount() - 2, 0), QStringLiteral("CH77"));
-    rig.model.fgPLSChannels_EnterCell(grid.RowCount() - 2, 1);
-    EXPECT_EQ(rig.Tmg(1), QStringLiteral("77"));
+    int lastRow = 0;
+    for (int row = 1; row < grid.RowCount(); ++row) {
+        if (grid.Cell(row, 0).startsWith(QStringLiteral("CH"))) {
+            ++listed;
+            lastRow = row;
+        }
+    }
+    EXPECT_EQ(listed, p.shown);
+    EXPECT_EQ(grid.Cell(lastRow, 0), QLatin1String(p.last));
+    rig.model.fgPLSChannels_EnterCell(lastRow, 1);
+    EXPECT_EQ(QStringLiteral("CH") + rig.Tmg(1), QLatin1String(p.last));
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, TimingChannelCountTest,
-                         ::testing::Values(ChannelCountCase{"Wide200", 'E', 0, 200},
-                                           ChannelCountCase{"Wide255", 'E', 0, 255},
-                                           ChannelCountCase{"R6316With255", '@', 5, 255}),
+                         ::testing::Values(ChannelCountCase{"Wide200", 'E', 0, 200, 8, "CH7"},
+                                           ChannelCountCase{"Wide255", 'E', 0, 255, 8, "CH7"},
+                                           ChannelCountCase{"R6316With255", '@', 5, 255, 32, "CH37"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
