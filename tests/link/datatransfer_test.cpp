@@ -518,7 +518,9 @@ TEST_F(DataTransferTest, DataFileIsCheckedWholeBeforeTheFirstWrite)
         }
         EXPECT_TRUE(Written().empty());
         EXPECT_EQ(Label(), standby);
-        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes().size(), 1u);
+        if (boxes.Boxes().empty())
+            continue;  // every row is still checked
         EXPECT_EQ(boxes.Last().title, QStringLiteral("Download Datafile"));
         EXPECT_EQ(boxes.Last().text, QString::fromLatin1(c.refusal));
         EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);

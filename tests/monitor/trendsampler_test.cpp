@@ -122,6 +122,7 @@ TEST_F(TrendSamplerTest, NamesTheBoardDoesNotHaveAreRefusedAndNothingIsRead)
     board.Poke(32, 99);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << " on " << c.board);
+        port.ClearWritten();
         TrendSampler fresh(link, &poll);
         fresh.mBoardType = c.board;
         fresh.acquire = true;
