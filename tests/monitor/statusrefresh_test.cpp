@@ -139,6 +139,31 @@ TEST_F(StatusOnline, NamesTheBoardDoesNotHaveAreNeitherReadNorWritten)
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+// A read that fails without a communication error (a garbled echo) shows no value: the row keeps
+// what the last good read showed, and the next pass reads it again.
+TEST_F(StatusOnline, AReadThatFailsLeavesTheRowAsItWas)
+{
+    table.SetAddresses(2, {"B100", "B101"});
+    sim.Poke(100, 7);
+    sim.Poke(101, 8);
+    Online();
+    table.Pass();
+    ASSERT_EQ(table.Values(2), (QStringList{"7", "7", "", "00000111"}));
+    sim.Poke(100, 9);
+    sim.Poke(101, 10);
+    boardsim::Switches s;
+    s.wrongEchoAtByte = 0;  // the echo of B100's address, the pass's first byte
+    SetSwitches(s);
+    table.Pass();
+    EXPECT_FALSE(link.CommError);
+    EXPECT_EQ(table.Values(2), (QStringList{"7", "7", "", "00000111"}));
+    EXPECT_EQ(table.Cell(3, 2), QStringLiteral("10"));
+    SetSwitches({});
+    table.Pass();
+    EXPECT_EQ(table.Values(2), (QStringList{"9", "9", "", "00001001"}));
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 TEST_F(StatusOnline, TypedValuesGoToTheBoard)
 {
     table.flags.mBoardCode = 49;
