@@ -99,11 +99,8 @@ struct Limits {
     qint64 large;
     qint64 other;
 };
-constexpr Limits kByteLimits = {32, 255, 8275, 65535};
-constexpr Limits kWordLimits = {32, 254, 8274, 65534};  // words and double words start on even bytes
+constexpr Limits kByteLimits = {32, 255, 8275, 65535};  // every byte a variable covers lies here
 constexpr Limits kFlagLimits = {0, 120, 991, 991};
-constexpr qint64 kWideIoLimit = 151;    // boards "1" and "2"
-constexpr qint64 kNarrowIoLimit = 21;
 
 // Input/output names: n = 10g + d with d 0 or 1 names the byte base + 2g + d.
 constexpr int kIoGroups = 16;
@@ -160,24 +157,6 @@ qint64 UpperLimit(const Limits& limits, Group group)
     case Group::Other: return limits.other;
     }
     return limits.other;
-}
-
-// The highest input or output number a board has, or -1 when it has none of that kind.
-qint64 IoLimit(QChar letter, int code)
-{
-    switch (code) {
-    case 49:
-    case 50: return kWideIoLimit;
-    case 51:
-    case 52:
-    case 53:
-    case 54:
-    case 56: return kNarrowIoLimit;
-    default: break;
-    }
-    if (letter == QLatin1Char('I') || code == 68 || code == BoardTable::kNoBoard)
-        return -1;
-    return kNarrowIoLimit;
 }
 
 // The byte an input or output name lies in, or -1.
@@ -397,14 +376,18 @@ bool BoardTable::ValidAdd(const QString& Var, int TargetBoardIndex)
 
     if (letter == QLatin1Char('B'))
         return InRange(n, kByteLimits.low, UpperLimit(kByteLimits, group));
-    if (letter == QLatin1Char('W') || letter == QLatin1Char('D'))
-        return n % 2 == 0 && InRange(n, kWordLimits.low, UpperLimit(kWordLimits, group));
+    if (letter == QLatin1Char('W') || letter == QLatin1Char('D')) {
+        // A word or double word starts on an even byte, and every byte it covers is the board's:
+        // a write of D254 on a board ending at byte 255 would reach 256 and 257.
+        const qint64 last = n + (readAsBit ? 0 : BoardAddress::Parse(read).ByteCount() - 1);
+        return n % 2 == 0 && n >= kByteLimits.low && last <= UpperLimit(kByteLimits, group);
+    }
     if (letter == QLatin1Char('F'))
         return InRange(n, kFlagLimits.low, UpperLimit(kFlagLimits, group));
-    if (io) {
-        const qint64 limit = IoLimit(letter, TargetBoardIndex);
-        return limit >= 0 && n % 10 <= 1 && InRange(n, 0, limit);
-    }
+    // An input or output name is the board's only where its map puts it: the link would read any
+    // other as its catch-all byte.
+    if (io)
+        return mapped;
     return n == 0;
 }
 

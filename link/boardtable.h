@@ -98,7 +98,8 @@ public:
     // 4096-family entry (code 69) for any other code, PLC boards included.
     static int TimingBoardEntry(int code);
 
-    // The address text exists on the board with this code.
+    // The address text exists on the board with this code: every byte it covers is the board's,
+    // and an input or output name is one the board maps to a byte.
     static bool ValidAdd(const QString& Var, int TargetBoardIndex);
     // An input or output name turned into "B" and its byte (with "." and the bit for a bit);
     // any text the map does not hold comes back unchanged.

@@ -69,6 +69,15 @@ bool Exists(const QString& path)
     return info.exists() && info.isFile();
 }
 
+// The bytes of a file that is there and can be read.
+std::optional<QByteArray> Contents(const QString& path)
+{
+    QByteArray bytes;
+    if (!Exists(path) || !TextFile::ReadBytes(path, &bytes).ok)
+        return std::nullopt;
+    return bytes;
+}
+
 // The leading number of the start variable once every `letter` is replaced by "0".
 qint64 StartNumber(QString text, QChar letter)
 {
@@ -263,9 +272,17 @@ void DataTransfer::ImageUpload(frmWaitDisplay& w)
     if (!NextStep(w))
         return stopped();
 
+    // The image is replaced whole or not at all; the box says "kept" only when the old image is
+    // there as it was before the write.
+    const std::optional<QByteArray> before = Contents(request_.gXfrFile);
     const FileResult written = DataImage::Write(request_.gXfrFile, table);
-    if (!written.ok)
-        Fail(written);
+    if (written.ok)
+        return;
+    const bool kept = before && Contents(request_.gXfrFile) == before;
+    const QString outcome = kept ? QStringLiteral("%1 could not be written; the old %1 was kept.").arg(file)
+                                 : QStringLiteral("%1 could not be written.").arg(file);
+    boxes_.Show(kTitle, ErrorBox::Text(written.errorNumber, written.description) + QStringLiteral("\r\n\r\n") + outcome,
+                BoxIcon::Information, BoxButtons::Ok);
 }
 
 void DataTransfer::FileDownload(frmWaitDisplay& w)
@@ -323,17 +340,14 @@ void DataTransfer::FileDownload(frmWaitDisplay& w)
         const QString itemText = QStringLiteral("Item %1 of the data file, \"%2\",")
                                      .arg(position)
                                      .arg(PlainText::WithoutControls(item).left(kShownItemChars));
-        // An empty or wordy item would go out as 0.
-        if (!HasLeadingNumber(item)) {
-            Refuse(kDataFileTitle, itemText + QStringLiteral(" is not a number."));
+        // Only the whole item is the value: its leading number alone would write 0 for "0x1F" and
+        // 10 for "10 20 30", and the link would drop the point and write 125 for 12.5.
+        if (!NumericText::IsWholeNumber(item)) {
+            Refuse(kDataFileTitle, itemText + (HasLeadingNumber(item) ? QStringLiteral(" is not a whole number.")
+                                                                      : QStringLiteral(" is not a number.")));
             return;
         }
         const double number = NumericText::LeadingNumber(item);
-        // The link would drop the point and write 125 for 12.5.
-        if (number != std::trunc(number)) {
-            Refuse(kDataFileTitle, itemText + QStringLiteral(" is not a whole number."));
-            return;
-        }
         const QString address = letter + QString::number(n);
         if (!BoardTable::ValidAdd(address, request_.gBoardCode)) {
             Refuse(kDataFileTitle, QStringLiteral("Item %1 of the data file would go to %2, which the %3 does not have.")

@@ -56,7 +56,8 @@ void RSComm::InitializeRSComm(SerialPort& CommObj)
         }
         if (result.ok)
             break;
-        TextFile::WriteLines(path, {line()});
+        // A file that could not be read is the user's still: it is never replaced by what was
+        // read of it, nor by the defaults.
         const BoxAnswer answer = ErrorBox::Show(boxes_, QStringLiteral("RSComm InitializeRSComm"), result.errorNumber,
                                                 result.description, BoxIcon::Critical, BoxButtons::RetryCancel);
         if (answer != BoxAnswer::Retry) {

@@ -44,7 +44,9 @@ public:
     void CloseRSComm();
     QString CommSettingsFile() const;
 
-    QString RSRead(const QString& Add);
+    // The value of the variable as decimal text. None when the read failed (no answer, a wrong
+    // echo, another operation has the link): no made-up value passes for the board's.
+    std::optional<QString> RSRead(const QString& Add);
     // The byte at `address`, read up to three times: a read that fails without a communication
     // error (a wrong echo, a late reply) is tried again. None when no read succeeded.
     std::optional<int> RSReadByte(int address);

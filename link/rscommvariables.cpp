@@ -33,13 +33,15 @@ constexpr WidthRule kWidthRules[] = {
 
 }  // namespace
 
-QString RSComm::RSRead(const QString& Add)
+std::optional<QString> RSComm::RSRead(const QString& Add)
 {
     const Operation op(*this);
     if (op.Refused())
-        return QStringLiteral("0");
-    const QString value = ReadValue(Add);
-    return value.isEmpty() ? QStringLiteral("0") : value;
+        return std::nullopt;
+    QString value = ReadValue(Add);
+    if (value.isEmpty())
+        return std::nullopt;
+    return value;
 }
 
 std::optional<int> RSComm::RSReadByte(int address)

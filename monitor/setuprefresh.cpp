@@ -21,12 +21,15 @@ bool SetupRefresh::Step()
     if (!state_.mFormActive || !link_.OnlineMode || field_ >= state_.mAddress.size())
         return End();
     const int field = field_;
-    const QString value = link_.RSRead(state_.mAddress[field]);
-    state_.mLastValue = value;
+    const std::optional<QString> value = link_.RSRead(state_.mAddress[field]);
     if (link_.CommError)
         return End();
-    if (view_.SetupFieldLive(field) && !state_.mEditing[field])
-        view_.txtSetup[field].text = TargetBoardRegisters::SetupText(value);
+    // A read that failed leaves the field as it was.
+    if (value) {
+        state_.mLastValue = *value;
+        if (view_.SetupFieldLive(field) && !state_.mEditing[field])
+            view_.txtSetup[field].text = TargetBoardRegisters::SetupText(*value);
+    }
     if (++field_ == TargetBoardRegisters::kSetupFields)
         return End();
     return false;

@@ -58,11 +58,15 @@ PollingLoop::Next StatusRefresh::Step()
             StatusValue::Show(grid_, row_, StatusValue::NotAvailable());
             continue;
         }
-        mLastValue = link_.RSRead(address.linkText);
+        const std::optional<QString> value = link_.RSRead(address.linkText);
         if (link_.CommError)
             break;  // the row keeps its old values; the next pass takes the link off-line
-        const qint64 v = mLastValue.toLongLong();
-        StatusValue::Show(grid_, row_, StatusValue::Format(address.width, address.bit, v, v));
+        // A read that failed otherwise (a wrong echo) leaves the row as it was until the next pass.
+        if (value) {
+            mLastValue = *value;
+            const qint64 v = value->toLongLong();
+            StatusValue::Show(grid_, row_, StatusValue::Format(address.width, address.bit, v, v));
+        }
         readAny_ = true;
         ++row_;
         return Next::Now;

@@ -62,8 +62,7 @@ std::optional<QString> TargetBoardFirstPass::Read(int address)
 {
     if (link_.CommError)
         return std::nullopt;
-    const QString value = link_.RSRead(R::Address(address));
-    // A failed read answers "0", which is not what the board holds.
+    const std::optional<QString> value = link_.RSRead(R::Address(address));
     if (link_.CommError)
         return std::nullopt;
     return value;

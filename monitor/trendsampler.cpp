@@ -1,5 +1,6 @@
 #include "monitor/trendsampler.h"
 
+#include "link/boardaddress.h"
 #include "link/boardtable.h"
 #include "link/pollsuspension.h"
 #include "link/rscomm.h"
@@ -43,7 +44,11 @@ bool TrendSampler::Accept(const QString& text)
     // No address holds a double quote, and the trend file could not give one back in every place.
     if (text.contains(QLatin1Char('"')) || !BoardTable::ValidAdd(text, mBoardType))
         return false;
-    mTrendAddress = BoardTable::EquateAdd(text, mBoardType);
+    // A text the link reads only by its catch-all ("A0") names no variable: byte 32 is not it.
+    const QString read = BoardTable::EquateAdd(text, mBoardType);
+    if (!BoardAddress::Parse(read).understood)
+        return false;
+    mTrendAddress = read;
     return true;
 }
 
@@ -71,10 +76,10 @@ bool TrendSampler::BoardFree() const
     return !link_.IsBusy() && !(poll_ && poll_->PollSuspended());
 }
 
-QString TrendSampler::ReadTrendValue()
+std::optional<QString> TrendSampler::ReadTrendValue()
 {
     if (history_.isEmpty())
-        return {};
+        return QString();
     return link_.RSRead(mTrendAddress);
 }
 
@@ -91,11 +96,13 @@ TrendSampler::Pass TrendSampler::LoopPass()
     if (!acquire || TimerMs() != 0 || !Online() || !BoardFree())
         return pass;
     pass.read = !history_.isEmpty();
-    const QString value = ReadTrendValue();
+    const std::optional<QString> value = ReadTrendValue();
+    if (!value)
+        return pass;
     if (mode_ != ChangeOfState) {
         pass.sample = value;
-    } else if (value.compare(sLastValue, Qt::CaseInsensitive) != 0) {
-        sLastValue = value;
+    } else if (value->compare(sLastValue, Qt::CaseInsensitive) != 0) {
+        sLastValue = *value;
         pass.sample = value;
     }
     return pass;

@@ -59,8 +59,8 @@ public:
     bool BoardFree() const;
 
     // The value at the address read, as the board read gives it; empty, without any board
-    // exchange, while no address has been accepted.
-    QString ReadTrendValue();
+    // exchange, while no address has been accepted. None when the read failed: that is no sample.
+    std::optional<QString> ReadTrendValue();
 
     // A tick of the interval timer: the sample to add, if any.
     std::optional<QString> TimerTick();

@@ -84,7 +84,7 @@ TEST_F(BoardSimLinkTest, SilentBoardEndsInTheErrorBoxWithinTheTimeOuts)
     boxes.Answer(BoxAnswer::Cancel);
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(link.RSRead(QStringLiteral("B1")), QStringLiteral("0"));
+    EXPECT_EQ(link.RSRead(QStringLiteral("B1")), std::nullopt);
     const LinkTimeouts t = SimBoard::Timeouts();
     EXPECT_GE(timer.elapsed(), t.firstReplyMs + 2 * t.laterReplyMs);
     ASSERT_EQ(boxes.Boxes().size(), 1u);

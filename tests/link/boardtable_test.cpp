@@ -193,14 +193,20 @@ TEST(BoardTable, ValidAdd)
         {"B31", 49, false},   {"B31", 50, false},    {"B31", 62, false},   {"B31", 0, false},
         {"B32", 49, true},    {"B255", 49, true},    {"B256", 49, false},  {"B8275", 50, true},
         {"B8276", 68, false}, {"B65535", 0, true},   {"B65536", 55, false}, {"b100", 49, true},
-        {"W33", 50, false},   {"W254", 49, true},    {"W256", 49, false},  {"D254", 49, true},
-        {"D8274", 68, true},  {"D65534", 69, true},  {"W30", 50, false},
+        {"W33", 50, false},   {"W254", 49, true},    {"W256", 49, false},  {"W30", 50, false},
+        // Every byte of a word or double word is the board's: D252 covers 252 to 255.
+        {"D252", 49, true},   {"D254", 49, false},   {"W8274", 50, true},  {"D8272", 50, true},
+        {"D8274", 50, false}, {"D8272", 68, true},   {"D8274", 68, false}, {"D65532", 69, true},
+        {"D65534", 69, false}, {"W65534", 0, true},  {"D32", 49, true},    {"d254", 49, false},
         {"F120", 49, true},   {"F121", 49, false},   {"F991", 50, true},   {"F992", 0, false},
         {"F0", 49, true},
-        {"X21", 51, true},    {"X22", 51, false},    {"X30", 51, false},   {"I5", 58, false},
-        {"Y10", 68, false},   {"X151", 50, true},    {"I151", 49, true},   {"I0", 58, false},
-        {"X21", 58, true},    {"Y0", 0, false},      {"I0", 0, false},     {"X10", 90, true},
-        {"x30", 49, true},    {"Y150", 50, true},    {"Y152", 50, false},
+        // Input and output names: only those the board maps to a byte.
+        {"X22", 51, false},   {"X30", 51, false},    {"I5", 58, false},
+        {"Y10", 68, false},   {"X151", 50, true},    {"I151", 50, true},   {"I151", 49, false},
+        {"I0", 58, false},    {"X10", 58, true},     {"Y0", 0, false},     {"I0", 0, false},
+        {"x30", 49, true},    {"Y150", 50, true},    {"Y152", 50, false},  {"Y141", 49, true},
+        {"X0", 49, false},    {"Y10", 49, false},    {"X21", 51, false},   {"X21", 58, false},
+        {"X21", 59, true},    {"X10", 90, false},    {"X1", 61, true},     {"Y1", 61, false},
         {"A0", 49, true},     {"T0", 49, true},      {"T5", 49, false},    {"", 49, false},
         // The bit part is not checked.
         {"B100.9", 49, true}, {"B31.2", 49, false},
@@ -286,11 +292,13 @@ TEST(BoardTable, ValidAddRefusesWhatTheLinkReadsAsAnotherAddress)
         {"B100.3", 49, true, 100},
         {"W100.3", 49, true, 100},
         {"F17", 49, true, 34},
-        {"D8274", 68, true, 8274},
+        {"D8272", 68, true, 8272},
         // Read by the link's catch-all (byte 32), which it never writes.
         {"A0", 49, true, 32},
-        {"X21", 51, true, 32},
         {" B100", 49, true, 32},
+        // An input or output name the board does not map would be read there too.
+        {"X21", 51, false, 32},
+        {"X0", 49, false, 32},
     };
     for (const auto& c : cases) {
         const QString text = QString::fromLatin1(c.address);

@@ -4,13 +4,18 @@
 #include "link/datatransfer.h"
 #include "link/frmwaitdisplay.h"
 #include "link/pollsuspension.h"
+#include "platform/errorbox.h"
 #include "tests/support/linkfixture.h"
+#include "tests/support/smalldisk.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <cerrno>
 #include <functional>
+#include <optional>
 #include <set>
 
 namespace {
@@ -312,14 +317,46 @@ TEST_F(DataTransferTest, AReadThatFailsIsReadAgainOrTheUploadEndsWithTheImageUnt
     }
 }
 
-TEST_F(DataTransferTest, AnImageThatCannotBeWrittenIsReported)
+// The box names the image and says "kept" only where an old image was there and still is.
+TEST_F(DataTransferTest, AnImageThatCannotBeWrittenIsReportedWithWhatBecameOfTheOldOne)
 {
-    boxes.Answer(BoxAnswer::Ok);
-    Run(2, 49, 100, 101, File("missing/PUMP.ldt"));
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Last().title, QStringLiteral("TransferData"));
-    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Error Number = "))) << boxes.Last().text.toStdString();
-    EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
+    const QByteArray old = QByteArray(2 * 150, '1') + "\r\n";
+    const QString tooLarge = ErrorBox::Text(EFBIG, QStringLiteral("File too large"));
+    const struct {
+        const char* what;
+        const char* file;
+        bool oldImage;
+        qint64 diskBytes;  // 0: no limit
+        QString ending;
+    } cases[] = {
+        {"disk full, old image", "PUMP.ldt", true, 100, tooLarge + "\r\n\r\nPUMP.ldt could not be written; the old PUMP.ldt was kept."},
+        {"disk full, no image yet", "PUMP.ldt", false, 100, tooLarge + "\r\n\r\nPUMP.ldt could not be written."},
+        {"no folder", "missing/PUMP.ldt", false, 0, QStringLiteral("\r\n\r\nPUMP.ldt could not be written.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        QFile::remove(File("PUMP.ldt"));
+        if (c.oldImage)
+            Write("PUMP.ldt", old);
+        boxes.Clear();
+        boxes.Answer(BoxAnswer::Ok);
+        {
+            std::optional<SmallDisk::Scope> disk;
+            if (c.diskBytes > 0)
+                disk.emplace(c.diskBytes);
+            Run(2, 49, 100, 101, File(c.file));
+        }
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("TransferData"));
+        EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Error Number = "))) << boxes.Last().text.toStdString();
+        EXPECT_TRUE(boxes.Last().text.endsWith(c.ending)) << boxes.Last().text.toStdString();
+        EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
+        EXPECT_EQ(QFile::exists(File("PUMP.ldt")), c.oldImage);
+        if (c.oldImage) {
+            EXPECT_EQ(Read("PUMP.ldt"), old);
+        }
+    }
 }
 
 TEST_F(DataTransferTest, AWriteTheBoardDidNotTakeStopsTheDownloadThere)
@@ -383,8 +420,7 @@ TEST_F(DataTransferTest, DataFileValuesGoIntoConsecutiveVariables)
         {"b40", "1,2,3", {{40, 1}, {41, 2}, {42, 3}, {43, kUntouched}}, "Downloading  3 to B42", {}},
         {"W40", "1000, 2000", {{40, 232}, {41, 3}, {42, 208}, {43, 7}, {44, kUntouched}}, "Downloading  2000 to W42", {}},
         {"D40", "70000\n", {{40, 0}, {41, 0}, {42, 7}, {43, 0}}, "Downloading  70000 to D40", {}},
-        {"B40", "\"7\"\r\n\r\n 8 ,9abc\r\n", {{40, 7}, {41, 8}, {42, 9}}, "Downloading  9 to B42", {}},
-        {"B40", "12.0,2.5e1", {{40, 12}, {41, 25}}, "Downloading  25 to B41", {}},
+        {"B40", "\"7\"\r\n\r\n 8 ,9 \r\n", {{40, 7}, {41, 8}, {42, 9}}, "Downloading  9 to B42", {}},
         {"W33", "1", {{33, kUntouched}}, "Downloading Datafile, Please Standby ...", {"Address W33 is invalid or out of range."}},
         {"D31", "1", {{31, kUntouched}}, "Downloading Datafile, Please Standby ...", {"Address D31 is invalid or out of range."}},
         {"B20", "1", {{20, kUntouched}}, "Downloading Datafile, Please Standby ...", {"Address B20 is out of range."}},
@@ -432,6 +468,15 @@ TEST_F(DataTransferTest, DataFileIsCheckedWholeBeforeTheFirstWrite)
         {"B40", 68, "1,.,3", "Item 2 of the data file, \".\", is not a number.", 0},
         {"B40", 68, "1,2,12.5,4", "Item 3 of the data file, \"12.5\", is not a whole number.", 0},
         {"B40", 68, "1,2,3,4,5,.5", "Item 6 of the data file, \".5\", is not a whole number.", 0},
+        // Items that only start with a whole number, or write one otherwise.
+        {"B40", 68, "1,12.0", "Item 2 of the data file, \"12.0\", is not a whole number.", 0},
+        {"B40", 68, "2.5e1", "Item 1 of the data file, \"2.5e1\", is not a whole number.", 0},
+        {"W40", 68, "1,1E3", "Item 2 of the data file, \"1E3\", is not a whole number.", 0},
+        {"B40", 68, "0x1F", "Item 1 of the data file, \"0x1F\", is not a whole number.", 0},
+        {"B40", 68, "1\r\n10 20 30\r\n", "Item 2 of the data file, \"10 20 30\", is not a whole number.", 0},
+        {"B40", 68, "5;6;7", "Item 1 of the data file, \"5;6;7\", is not a whole number.", 0},
+        {"B40", 68, "1,2,5abc", "Item 3 of the data file, \"5abc\", is not a whole number.", 0},
+        {"B40", 68, "\"7\"\r\n\r\n 8 ,9abc\r\n", "Item 3 of the data file, \"9abc\", is not a whole number.", 0},
         // Values the variable cannot take, found before the items ahead of them are written.
         {"B40", 68, "5\r\n300\r\n7\r\n", "Item 2 of the data file, \"300\", is out of range for B41 (0-255).", 0},
         {"B40", 68, "-3", "Item 1 of the data file, \"-3\", is out of range for B40 (0-255).", 0},
@@ -441,12 +486,20 @@ TEST_F(DataTransferTest, DataFileIsCheckedWholeBeforeTheFirstWrite)
         {"B250", 49, "1,2,3,4,5,6,7", "Item 7 of the data file would go to B256, which the K7363 does not have.", 0},
         {"W252", 49, "1,2,3", "Item 3 of the data file would go to W256, which the K7363 does not have.", 0},
         {"D252", 49, "1,2", "Item 2 of the data file would go to D256, which the K7363 does not have.", 0},
+        // A double word covers four bytes: D254 reaches 257, D8274 reaches 8277.
+        {"D250", 49, "1,2", "Item 2 of the data file would go to D254, which the K7363 does not have.", 0},
+        {"D254", 49, "1", "Item 1 of the data file would go to D254, which the K7363 does not have.", 0},
+        {"D8270", 50, "1,2", "Item 2 of the data file would go to D8274, which the K7368 does not have.", 0},
         {"B8275", 50, "1,2", "Item 2 of the data file would go to B8276, which the K7368 does not have.", 0},
         {"B8270", 68, "1,2,3,4,5,6,7", "Item 7 of the data file would go to B8276, which the R6933(PLC) does not have.", 0},
         {"B40", 49, "1,x,3", "Item 2 of the data file, \"x\", is not a number.", 0},
         // Runs that end on the last variable, and the open limit of the other boards.
         {"B250", 49, "1,2,3,4,5,6", nullptr, 255},
         {"W250", 49, "1,2,3", nullptr, 254},
+        {"D248", 49, "1,2", nullptr, 252},
+        {"D8268", 50, "1,2", nullptr, 8272},
+        // Blanks around a whole number, and a sign.
+        {"B40", 68, " 1 , +2 ,\t3\t", nullptr, 42},
         {"B8270", 50, "1,2,3,4,5,6", nullptr, 8275},
         {"B1000", 55, "1,2,3", nullptr, 1002},
     };
@@ -465,7 +518,9 @@ TEST_F(DataTransferTest, DataFileIsCheckedWholeBeforeTheFirstWrite)
         }
         EXPECT_TRUE(Written().empty());
         EXPECT_EQ(Label(), standby);
-        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes().size(), 1u);
+        if (boxes.Boxes().empty())
+            continue;  // every row is still checked
         EXPECT_EQ(boxes.Last().title, QStringLiteral("Download Datafile"));
         EXPECT_EQ(boxes.Last().text, QString::fromLatin1(c.refusal));
         EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);

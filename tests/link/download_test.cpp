@@ -329,7 +329,7 @@ TEST_F(DownloadTest, BoardWorkAskedForWhileRecordsGoOutIsRefused)
             tried = true;
             const std::size_t before = port.Written().size();
             EXPECT_TRUE(link.IsBusy());
-            EXPECT_EQ(link.RSRead(QStringLiteral("B100")), QStringLiteral("0"));
+            EXPECT_EQ(link.RSRead(QStringLiteral("B100")), std::nullopt);
             link.DumpProgram();
             link.UploadProgram();
             EXPECT_EQ(port.Written().size(), before);

@@ -1,5 +1,8 @@
 // The byte exchange, the mode handshake, opening and closing.
+#include "tests/support/childprocess.h"
 #include "tests/support/linkfixture.h"
+
+#include <QFile>
 
 namespace {
 
@@ -16,7 +19,7 @@ TEST_F(LinkTest, SilentBoardGetsTwoAttentionBytesThenTheErrorBox)
     const qint64 start = clock.NowMs();
     boxes.Answer(BoxAnswer::Cancel);
 
-    EXPECT_EQ(link.RSRead(QStringLiteral("B100")), QStringLiteral("0"));
+    EXPECT_EQ(link.RSRead(QStringLiteral("B100")), std::nullopt);
 
     // The handshake's attention byte goes unanswered.
     EXPECT_EQ(Written(), (Bytes{0xFF, 0xFF, 0xFF}));
@@ -37,7 +40,7 @@ TEST_F(LinkTest, SilentBoardGetsTwoAttentionBytesThenTheErrorBox)
 
     // Failed for good: the next exchange sends nothing.
     port.ClearWritten();
-    EXPECT_EQ(link.RSRead(QStringLiteral("B100")), QStringLiteral("0"));
+    EXPECT_EQ(link.RSRead(QStringLiteral("B100")), std::nullopt);
     EXPECT_TRUE(Written().empty());
 }
 
@@ -46,7 +49,7 @@ TEST_F(LinkTest, TheErrorBoxHoldsTheLinkBusyAndKeepsTheFlagsSet)
     Online();
     board.silent = true;
     bool flagsSetDuringBox = false;
-    QString readDuringBox;
+    std::optional<QString> readDuringBox = QStringLiteral("unset");
     size_t bytesBefore = 0;
     boxes.WhileShown([&] {
         flagsSetDuringBox = link.CommError && link.CommErrorAlert && link.IsBusy();
@@ -56,14 +59,14 @@ TEST_F(LinkTest, TheErrorBoxHoldsTheLinkBusyAndKeepsTheFlagsSet)
     boxes.Answer(BoxAnswer::Cancel);
     link.RSRead(QStringLiteral("B1"));
     EXPECT_TRUE(flagsSetDuringBox);
-    EXPECT_EQ(readDuringBox, QStringLiteral("0"));
+    EXPECT_EQ(readDuringBox, std::nullopt);
     EXPECT_EQ(port.Written().size(), bytesBefore);
     EXPECT_FALSE(link.IsBusy());
 }
 
 TEST_F(LinkTest, ExchangeWithThePortClosedFailsQuietly)
 {
-    EXPECT_EQ(link.RSRead(QStringLiteral("B1")), QStringLiteral("0"));
+    EXPECT_EQ(link.RSRead(QStringLiteral("B1")), std::nullopt);
     EXPECT_TRUE(link.CommError);
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_TRUE(Written().empty());
@@ -92,7 +95,7 @@ TEST_F(LinkTest, ReplyToAReSentAttentionByteIsNotTheAnswer)
     // Handshake: host bytes 0 (FF) and 1 (mode); the read's high byte is byte 2, and its
     // re-sent attention byte (3) is answered 0x55.
     board.ignoreAt = {2};
-    EXPECT_EQ(link.RSRead(QStringLiteral("B100")), QStringLiteral("0"));
+    EXPECT_EQ(link.RSRead(QStringLiteral("B100")), std::nullopt);
     EXPECT_EQ(link.CurrentMode(), 0);
     EXPECT_FALSE(link.CommError);
     EXPECT_TRUE(boxes.Boxes().empty());
@@ -116,7 +119,7 @@ TEST_F(LinkTest, RefusedModeByteIsRetriedUntilTheDeadlineThenTheModeBox)
     board.refuseModes = 1000;
     port.SetByteTimeMs(100);  // each byte costs 0.1 s, so the 2.0 s deadline comes after ten tries
     boxes.Answer(BoxAnswer::Cancel);
-    EXPECT_EQ(link.RSRead(QStringLiteral("B1")), QStringLiteral("0"));
+    EXPECT_EQ(link.RSRead(QStringLiteral("B1")), std::nullopt);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Last().title, kCommErrorTitle);
     EXPECT_EQ(boxes.Last().text, QStringLiteral("Cannot Set PLC Mode Within Target Board."));
@@ -176,7 +179,7 @@ TEST_F(LinkTest, CloseDuringTheErrorBoxClosesWithoutSendingAndTheExchangeFails)
         EXPECT_FALSE(link.OnlineMode);
     });
     boxes.Answer(BoxAnswer::Retry);
-    EXPECT_EQ(link.RSRead(QStringLiteral("B1")), QStringLiteral("0"));
+    EXPECT_EQ(link.RSRead(QStringLiteral("B1")), std::nullopt);
     EXPECT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(port.Written().size(), bytesAtClose);  // neither the close nor the retried wait sent a byte
     EXPECT_FALSE(port.IsOpen());
@@ -284,6 +287,36 @@ TEST_F(LinkTest, UnreadableSettingsFileOffersRetryAndCancelLeavesThePortClosed)
     EXPECT_TRUE(link.PortErrorSet());
     EXPECT_FALSE(link.OnlineMode);
     EXPECT_EQ(port.Opens(), 0);
+}
+
+// A settings file that may be written but not read is the user's still: the Retry box comes with
+// the file as it was, never with the defaults in its place. Permission bits hold for the link only
+// when it runs as another user than root, so it runs in a child process.
+TEST_F(LinkTest, ASettingsFileThatCannotBeReadIsKept)
+{
+    install.Write(QStringLiteral("Support/RSPort.cfg"), "6,19200\r\n");
+    const QString file = install.PathOf(QStringLiteral("Support/RSPort.cfg"));
+    const QFileDevice::Permissions all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+        | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    // The folder lets that user replace the file; only the file itself refuses to be read.
+    ASSERT_TRUE(QFile::setPermissions(install.Root(), all));
+    ASSERT_TRUE(QFile::setPermissions(install.PathOf(QStringLiteral("Support")), all));
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+    const QByteArray shown = ChildProcess::RunWithPermissions([this] {
+        boxes.Answer(BoxAnswer::Retry);
+        boxes.Answer(BoxAnswer::Cancel);
+        link.OpenRSComm(port);
+        QByteArray titles;
+        for (const auto& box : boxes.Boxes())
+            titles += box.title.toUtf8() + '|' + QByteArray::number(static_cast<int>(box.buttons)) + '\n';
+        return titles + (link.PortErrorSet() && port.Opens() == 0 ? "closed" : "opened");
+    });
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const QByteArray retryBox = "RSComm InitializeRSComm|" + QByteArray::number(static_cast<int>(BoxButtons::RetryCancel)) + '\n';
+    EXPECT_EQ(shown, retryBox + retryBox + "closed");
+    EXPECT_EQ(install.Read(QStringLiteral("Support/RSPort.cfg")), QByteArray("6,19200\r\n"));
+    EXPECT_EQ(install.Names(QStringLiteral("Support")), QStringList{"RSPort.cfg"});
 }
 
 }  // namespace

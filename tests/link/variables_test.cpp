@@ -95,7 +95,7 @@ TEST_F(LinkTest, AddressesPastTheLastByteAreNotRead)
 {
     Online();
     for (const char* address : {"D65533", "W65535", "B65536", "B99999999999999999999", "10000H", "F600000"}) {
-        EXPECT_EQ(link.RSRead(QString::fromLatin1(address)), QStringLiteral("0")) << address;
+        EXPECT_EQ(link.RSRead(QString::fromLatin1(address)), std::nullopt) << address;
         EXPECT_TRUE(Written().empty()) << address;
     }
 }
@@ -105,7 +105,7 @@ TEST_F(LinkTest, WrongEchoOnAReadEndsItAndDropsTheMode)
     Online();
     board.Poke(0x0102, 1);
     board.wrongEchoAt = {2};  // the high byte after the handshake
-    EXPECT_EQ(link.RSRead(QStringLiteral("B258")), QStringLiteral("0"));
+    EXPECT_EQ(link.RSRead(QStringLiteral("B258")), std::nullopt);
     EXPECT_EQ(link.CurrentMode(), 0);
     EXPECT_FALSE(link.CommError);
 }

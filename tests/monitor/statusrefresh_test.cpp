@@ -139,6 +139,31 @@ TEST_F(StatusOnline, NamesTheBoardDoesNotHaveAreNeitherReadNorWritten)
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
+// A read that fails without a communication error (a garbled echo) shows no value: the row keeps
+// what the last good read showed, and the next pass reads it again.
+TEST_F(StatusOnline, AReadThatFailsLeavesTheRowAsItWas)
+{
+    table.SetAddresses(2, {"B100", "B101"});
+    sim.Poke(100, 7);
+    sim.Poke(101, 8);
+    Online();
+    table.Pass();
+    ASSERT_EQ(table.Values(2), (QStringList{"7", "7", "", "00000111"}));
+    sim.Poke(100, 9);
+    sim.Poke(101, 10);
+    boardsim::Switches s;
+    s.wrongEchoAtByte = 0;  // the echo of B100's address, the pass's first byte
+    SetSwitches(s);
+    table.Pass();
+    EXPECT_FALSE(link.CommError);
+    EXPECT_EQ(table.Values(2), (QStringList{"7", "7", "", "00000111"}));
+    EXPECT_EQ(table.Cell(3, 2), QStringLiteral("10"));
+    SetSwitches({});
+    table.Pass();
+    EXPECT_EQ(table.Values(2), (QStringList{"9", "9", "", "00001001"}));
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
 TEST_F(StatusOnline, TypedValuesGoToTheBoard)
 {
     table.flags.mBoardCode = 49;
@@ -229,6 +254,14 @@ TEST_F(StatusOnline, AValueIsNotWrittenToAnAddressTheTablesBoardRefuses)
         {"a word past the board's", " 50\r\nW8176\r\n\r\n", 49, 3, "9", 0},
         {"opened for board 50", " 50\r\nB8176\r\n\r\n", 0, 2, "9", 8176},
         {"within board 49", " 50\r\nB250\r\n\r\n", 49, 2, "9", 250},
+        // A double word covers four bytes, a word two: each must be the board's.
+        {"a double word past board 49's", " 49\r\nD254\r\n\r\n", 0, 2, "9", 0},
+        {"a double word ending on board 49's last byte", " 49\r\nD252\r\n\r\n", 0, 2, "9", 252},
+        {"a word ending on board 49's last byte", " 49\r\nW254\r\n\r\n", 0, 2, "9", 254},
+        {"a double word past board 50's", " 50\r\nD8274\r\n\r\n", 0, 3, "9", 0},
+        {"a double word ending on board 50's last byte", " 50\r\nD8272\r\n\r\n", 0, 2, "9", 8272},
+        // An output the board does not map would be written at the link's catch-all byte.
+        {"an output board 49 does not map", " 49\r\nY10\r\n\r\n", 0, 2, "9", 0},
     };
     Online();
     for (const auto& c : cases) {
@@ -252,6 +285,7 @@ TEST_F(StatusOnline, AValueIsNotWrittenToAnAddressTheTablesBoardRefuses)
         if (c.written == 0) {
             EXPECT_TRUE(HostBytes().empty());
             EXPECT_EQ(sim.Peek(8176), 3);
+            EXPECT_EQ(sim.Peek(32), 0);
             EXPECT_EQ(t.Cell(2, 1), QString());
             EXPECT_EQ(t.Cell(2, c.col), QString());
         } else {

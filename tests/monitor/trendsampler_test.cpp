@@ -75,7 +75,7 @@ TEST_F(TrendSamplerTest, AcceptedAddressGoesToTheTopOfTheHistory)
 
     // Refused: the history and the address read stay.
     const QString read = sampler.mTrendAddress;
-    for (const char* refused : {"Q12", "\"B100\"", "\"", "1FH"}) {
+    for (const char* refused : {"Q12", "\"B100\"", "\"", "1FH", "X0", "Y10", "A0", "D254"}) {
         text = QString::fromLatin1(refused);
         EXPECT_FALSE(sampler.Enter(text)) << refused;
         EXPECT_EQ(sampler.History(), (QStringList{"X30", "B100.7"}));
@@ -108,6 +108,84 @@ TEST_F(TrendSamplerTest, NoBoardReadBeforeAnAddressIsAccepted)
     Accept(QStringLiteral("B100"));
     EXPECT_EQ(sampler.LoopPass().sample, std::optional<QString>(QStringLiteral("42")));
     EXPECT_EQ(Reads(), QStringList{"R100"});
+}
+
+// The link reads a name the board does not map, and a text of no address, as its catch-all byte
+// 32: trending refuses them and reads nothing.
+TEST_F(TrendSamplerTest, NamesTheBoardDoesNotHaveAreRefusedAndNothingIsRead)
+{
+    const struct {
+        int board;
+        const char* name;
+    } cases[] = {{49, "X0"}, {49, "Y10"}, {51, "X21"}, {49, "I151"}, {0, "X30"}, {49, "A0"}, {49, "T0"}, {49, "D254"}};
+    Online();
+    board.Poke(32, 99);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " on " << c.board);
+        port.ClearWritten();
+        TrendSampler fresh(link, &poll);
+        fresh.mBoardType = c.board;
+        fresh.acquire = true;
+        fresh.SetMode(TrendSampler::TimeInterval);
+        QString text = QString::fromLatin1(c.name);
+        EXPECT_FALSE(fresh.Enter(text));
+        EXPECT_TRUE(fresh.History().isEmpty());
+        EXPECT_FALSE(fresh.LoopPass().read);
+        EXPECT_EQ(fresh.TimerTick(), std::optional<QString>(QString()));
+        EXPECT_TRUE(Written().empty());
+    }
+}
+
+// A read that fails (here a wrong echo, with no communication error) gives no sample: the good
+// reads on either side of it are the only ones recorded.
+TEST_F(TrendSamplerTest, AReadThatFailsIsNoSample)
+{
+    const struct {
+        const char* name;
+        TrendSampler::Mode mode;
+        int interval;
+        QStringList samples;
+    } cases[] = {
+        {"continuous", TrendSampler::TimeInterval, 0, {"42", "42"}},
+        {"change of state", TrendSampler::ChangeOfState, 0, {"42"}},
+        {"100 msec", TrendSampler::TimeInterval, 1, {"42", "42"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Online();
+        TrendSampler fresh(link, &poll);
+        fresh.mBoardType = 49;
+        QString text = QStringLiteral("B100");
+        ASSERT_TRUE(fresh.Enter(text));
+        fresh.acquire = true;
+        fresh.SetMode(c.mode);
+        fresh.SetInterval(c.interval);
+        QStringList samples;
+        int reads = 0;
+        const auto sample = [&] {
+            std::optional<QString> value;
+            if (fresh.TimerMs() != 0) {
+                value = fresh.TimerTick();
+                ++reads;
+            } else {
+                const TrendSampler::Pass pass = fresh.LoopPass();
+                value = pass.sample;
+                reads += pass.read ? 1 : 0;
+            }
+            if (value)
+                samples << *value;
+        };
+        sample();
+        board.wrongEchoAt = {board.received};  // the echo of the next read's address
+        sample();
+        EXPECT_FALSE(link.CommError);
+        board.wrongEchoAt.clear();
+        sample();
+        EXPECT_EQ(reads, 3);
+        EXPECT_EQ(samples, c.samples);
+        EXPECT_EQ(Reads().filter(QStringLiteral("R100")).size(), 2);
+        link.CloseRSComm();
+    }
 }
 
 TEST_F(TrendSamplerTest, SamplingDecisionPerWayOfSampling)
