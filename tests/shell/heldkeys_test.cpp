@@ -12,6 +12,7 @@
 #include "tests/support/eventturns.h"
 #include "tests/support/heldkey.h"
 #include "tests/support/linkfixture.h"
+#include "tests/support/qtprinters.h"
 #include "tests/support/shellfixture.h"
 
 #include <QApplication>
