@@ -16,12 +16,25 @@ EnterOnButton::~EnterOnButton()
         app->removeEventFilter(this);
 }
 
+namespace {
+
+bool IsEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+}  // namespace
+
 bool EnterOnButton::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress)
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
-    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+    // A held key is one press: its repeats, and the releases the keyboard sends between them, go
+    // nowhere, whichever widget or box has the focus by now.
+    if (key->isAutoRepeat() && (IsEnter(key->key()) || key->key() == Qt::Key_Escape))
+        return true;
+    if (event->type() != QEvent::KeyPress || !IsEnter(key->key()))
         return false;
     if ((key->modifiers() | Qt::KeypadModifier) != Qt::KeypadModifier)
         return false;

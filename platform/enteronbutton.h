@@ -2,11 +2,16 @@
 
 #include <QObject>
 
-// Enter on a focused push button presses it, in every window of the program, as Qt's dialogs do
-// for their auto-default buttons (the windows turn auto-default off, so that a button never takes
-// the Enter of a field). A button with no room on the screen, the invisible one a window moves
-// the focus to when a field is left, is not pressed: Enter goes on to the window as before.
-// One lives for the run; it watches the whole application while it lives.
+// The program's keys on buttons and boxes, in every window; one lives for the run and watches the
+// whole application while it lives.
+// - Enter on a focused push button presses it, as Qt's dialogs do for their auto-default buttons
+//   (the windows turn auto-default off, so that a button never takes the Enter of a field). A
+//   button with no room on the screen, the invisible one a window moves the focus to when a field
+//   is left, is not pressed: Enter goes on to the window as before.
+// - A key held down is one press. The keyboard's repeats of Enter and Esc reach no widget, so that
+//   none presses the button the focus is on or has moved to, answers the box the press opened, or
+//   leaves a field a second time; only a new press or a click does. (Qt's buttons already take a
+//   held Space as one press.)
 class EnterOnButton : public QObject {
     Q_OBJECT
 public:

@@ -7,24 +7,17 @@
 
 namespace {
 
-struct ButtonSpec {
-    QMessageBox::StandardButton button;
-    BoxAnswer answer;
-};
-
-QList<ButtonSpec> ButtonsFor(BoxButtons buttons)
+QList<BoxAnswer> AnswersFor(BoxButtons buttons)
 {
     switch (buttons) {
-    case BoxButtons::Ok: return {{QMessageBox::Ok, BoxAnswer::Ok}};
-    case BoxButtons::OkCancel: return {{QMessageBox::Ok, BoxAnswer::Ok}, {QMessageBox::Cancel, BoxAnswer::Cancel}};
-    case BoxButtons::YesNo: return {{QMessageBox::Yes, BoxAnswer::Yes}, {QMessageBox::No, BoxAnswer::No}};
-    case BoxButtons::YesNoCancel:
-        return {{QMessageBox::Yes, BoxAnswer::Yes}, {QMessageBox::No, BoxAnswer::No}, {QMessageBox::Cancel, BoxAnswer::Cancel}};
-    case BoxButtons::RetryCancel: return {{QMessageBox::Retry, BoxAnswer::Retry}, {QMessageBox::Cancel, BoxAnswer::Cancel}};
-    case BoxButtons::AbortRetryIgnore:
-        return {{QMessageBox::Abort, BoxAnswer::Abort}, {QMessageBox::Retry, BoxAnswer::Retry}, {QMessageBox::Ignore, BoxAnswer::Ignore}};
+    case BoxButtons::Ok: return {BoxAnswer::Ok};
+    case BoxButtons::OkCancel: return {BoxAnswer::Ok, BoxAnswer::Cancel};
+    case BoxButtons::YesNo: return {BoxAnswer::Yes, BoxAnswer::No};
+    case BoxButtons::YesNoCancel: return {BoxAnswer::Yes, BoxAnswer::No, BoxAnswer::Cancel};
+    case BoxButtons::RetryCancel: return {BoxAnswer::Retry, BoxAnswer::Cancel};
+    case BoxButtons::AbortRetryIgnore: return {BoxAnswer::Abort, BoxAnswer::Retry, BoxAnswer::Ignore};
     }
-    return {{QMessageBox::Ok, BoxAnswer::Ok}};
+    return {BoxAnswer::Ok};
 }
 
 QMessageBox::Icon QtIcon(BoxIcon icon)
@@ -49,6 +42,20 @@ QString QtMessageBoxes::DisplayText(const QString& text)
     return PlainText::WithoutControls(shown, QStringLiteral("\n\t"));
 }
 
+QMessageBox::StandardButton QtMessageBoxes::ButtonFor(BoxAnswer answer)
+{
+    switch (answer) {
+    case BoxAnswer::Ok: return QMessageBox::Ok;
+    case BoxAnswer::Cancel: return QMessageBox::Cancel;
+    case BoxAnswer::Yes: return QMessageBox::Yes;
+    case BoxAnswer::No: return QMessageBox::No;
+    case BoxAnswer::Retry: return QMessageBox::Retry;
+    case BoxAnswer::Abort: return QMessageBox::Abort;
+    case BoxAnswer::Ignore: return QMessageBox::Ignore;
+    }
+    return QMessageBox::Ok;
+}
+
 BoxAnswer QtMessageBoxes::Show(const QString& title, const QString& text, BoxIcon icon, BoxButtons buttons,
                                 BoxDefault defaultButton)
 {
@@ -57,23 +64,23 @@ BoxAnswer QtMessageBoxes::Show(const QString& title, const QString& text, BoxIco
     box.setWindowTitle(title);
     box.setText(DisplayText(text));
     box.setIcon(QtIcon(icon));
-    const QList<ButtonSpec> specs = ButtonsFor(buttons);
+    const QList<BoxAnswer> answers = AnswersFor(buttons);
     QMessageBox::StandardButtons standard;
-    for (const ButtonSpec& spec : specs)
-        standard |= spec.button;
+    for (BoxAnswer answer : answers)
+        standard |= ButtonFor(answer);
     box.setStandardButtons(standard);
-    box.setDefaultButton(defaultButton == BoxDefault::Second && specs.size() > 1 ? specs[1].button : specs.first().button);
+    box.setDefaultButton(ButtonFor(defaultButton == BoxDefault::Second && answers.size() > 1 ? answers[1] : answers.first()));
     // Esc answers Cancel where there is one; a lone OK answers OK; Yes/No answers No, never Yes.
     if (standard & QMessageBox::Cancel)
         box.setEscapeButton(QMessageBox::Cancel);
     else if (standard & QMessageBox::No)
         box.setEscapeButton(QMessageBox::No);
-    else if (specs.size() == 1)
-        box.setEscapeButton(specs.first().button);
+    else if (answers.size() == 1)
+        box.setEscapeButton(ButtonFor(answers.first()));
     const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
-    for (const ButtonSpec& spec : specs) {
-        if (spec.button == pressed)
-            return spec.answer;
+    for (BoxAnswer answer : answers) {
+        if (ButtonFor(answer) == pressed)
+            return answer;
     }
-    return standard & QMessageBox::Cancel ? BoxAnswer::Cancel : specs.first().answer;
+    return standard & QMessageBox::Cancel ? BoxAnswer::Cancel : answers.first();
 }

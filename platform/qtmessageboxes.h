@@ -2,6 +2,8 @@
 
 #include "platform/messageboxes.h"
 
+#include <QMessageBox>
+
 class QWidget;
 
 class QtMessageBoxes : public MessageBoxes {
@@ -13,6 +15,8 @@ public:
 
     // What the box displays: line breaks of any kind become one line break, other control characters go.
     static QString DisplayText(const QString& text);
+    // The box's button that gives the answer.
+    static QMessageBox::StandardButton ButtonFor(BoxAnswer answer);
 
 private:
     QWidget* parent_;

@@ -1,6 +1,9 @@
 // Enter on a focused button presses it in every kind of window, once; Enter elsewhere goes where
-// it went before.
+// it went before. A key held down is one press and answers no box.
 #include "platform/enteronbutton.h"
+#include "tests/support/eventturns.h"
+#include "tests/support/heldkey.h"
+#include "tests/support/scriptedboxes.h"
 
 #include <QDialog>
 #include <QKeyEvent>
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -90,6 +94,91 @@ TEST(EnterOnButtonTest, AButtonOutsideADialogIsPressedToo)
     QSignalSpy pressed(button, &QPushButton::clicked);
     QTest::keyClick(button, Qt::Key_Return);
     EXPECT_EQ(pressed.size(), 1);
+}
+
+// A modal window whose button asks before it clears, and a field whose Enter moves the focus onto
+// the button, as the program's windows do.
+class AskingWindow : public QDialog {
+public:
+    explicit AskingWindow(MessageBoxes& boxes)
+    {
+        setModal(true);
+        field = new QLineEdit(this);
+        button = new QPushButton(QStringLiteral("&Clear"), this);
+        button->setAutoDefault(false);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(field);
+        layout->addWidget(button);
+        connect(field, &QLineEdit::returnPressed, this, [this] {
+            ++fieldEnters;
+            button->setFocus(Qt::OtherFocusReason);
+        });
+        connect(button, &QPushButton::clicked, this, [this, &boxes] {
+            ++presses;
+            if (boxes.Show(QStringLiteral("Clear"), QStringLiteral("Clear it?"), BoxIcon::Question, BoxButtons::YesNoCancel)
+                == BoxAnswer::Yes)
+                ++cleared;
+        });
+    }
+
+    QLineEdit* field;
+    QPushButton* button;
+    int fieldEnters = 0;
+    int presses = 0;
+    int cleared = 0;
+};
+
+TEST(EnterOnButtonTest, AHeldKeyIsOnePressAndAnswersNoBox)
+{
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool inField;      // else on the button
+        bool autoDefault;  // Qt presses the button itself
+        bool clicked;      // the key goes down on the box a click opened
+        int fieldEnters;
+        int presses;
+        std::optional<BoxAnswer> userAnswer;  // of the one box; none: the keys left it open
+    } cases[] = {
+        {"Enter on the button", Qt::Key_Return, Qt::NoModifier, false, false, false, 0, 1, std::nullopt},
+        {"the keypad's Enter on an auto-default button", Qt::Key_Enter, Qt::KeypadModifier, false, true, false, 0, 1,
+         std::nullopt},
+        {"Enter in the field that moves the focus onto the button", Qt::Key_Return, Qt::NoModifier, true, false, false,
+         1, 0, std::nullopt},
+        {"Space on the button", Qt::Key_Space, Qt::NoModifier, false, false, false, 0, 1, std::nullopt},
+        {"Esc on the box a click opened", Qt::Key_Escape, Qt::NoModifier, false, false, true, 0, 1, BoxAnswer::Cancel},
+        {"Enter on the box a click opened", Qt::Key_Return, Qt::NoModifier, false, false, true, 0, 1, BoxAnswer::Yes},
+    };
+    const EnterOnButton keys;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedBoxes boxes;
+        boxes.OpenForReal();
+        AskingWindow window(boxes);
+        window.button->setAutoDefault(c.autoDefault);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        (c.inField ? static_cast<QWidget*>(window.field) : window.button)->setFocus(Qt::TabFocusReason);
+        // A box the keys leave open is answered as a new press would.
+        if (c.presses > 0 && !c.userAnswer)
+            boxes.Answer(BoxAnswer::Yes);
+
+        HeldKey held(c.key, 8, c.modifiers);
+        held.Queue();
+        if (c.clicked)
+            QTest::mouseClick(window.button, Qt::LeftButton);
+        EXPECT_TRUE(EventTurns().Until([&] { return held.Released(); }));
+
+        EXPECT_EQ(window.fieldEnters, c.fieldEnters);
+        EXPECT_EQ(window.presses, c.presses);
+        EXPECT_EQ(boxes.Boxes().size(), static_cast<std::size_t>(c.presses));
+        for (const ScriptedBoxes::Shown& box : boxes.Boxes())
+            EXPECT_EQ(box.userAnswer, c.userAnswer);
+        EXPECT_EQ(window.cleared, c.presses > 0 && c.userAnswer.value_or(BoxAnswer::Yes) == BoxAnswer::Yes ? 1 : 0);
+        // Esc's repeats never reach the window under the box.
+        EXPECT_TRUE(window.isVisible());
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "tests/support/eventturns.h"
 #include "tests/support/qtprinters.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -191,6 +192,36 @@ TEST_F(GridAdapterTest, ProgramMovesAndScrollsShowInTheTable)
     table.resize(500, 600);
     QCoreApplication::processEvents();
     EXPECT_GT(grid.VisibleRows(), shown);
+}
+
+// A width measured in one font is not the width in another: after the table's font changes, a
+// text counted again is measured again, and its column (or the row headers) fits it.
+TEST_F(GridAdapterTest, TextsAreMeasuredAgainInANewFont)
+{
+    const QString wide = QStringLiteral("0000111100001111");
+    const struct {
+        const char* name;
+        int col;
+        std::function<int()> shown;
+    } cases[] = {
+        {"a cell", 3, [this] { return table.columnWidth(2); }},
+        {"a row header", 0, [this] { return table.verticalHeader()->width(); }},
+    };
+    int row = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.SetTextMatrix(row++, c.col, wide);
+        EXPECT_GE(c.shown(), table.fontMetrics().horizontalAdvance(wide));
+
+        QFont larger = table.font();
+        if (larger.pointSizeF() > 0)
+            larger.setPointSizeF(larger.pointSizeF() * 2);
+        else
+            larger.setPixelSize(larger.pixelSize() * 2);
+        table.setFont(larger);
+        grid.SetTextMatrix(row++, c.col, wide);
+        EXPECT_GE(c.shown(), QFontMetrics(larger).horizontalAdvance(wide));
+    }
 }
 
 // Two alike grids in their tables: one shows every change as it comes, the other (the fast grid

@@ -1,0 +1,85 @@
+#include "tests/support/heldkey.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QWidget>
+
+HeldKey::HeldKey(Qt::Key key, int repeats, Qt::KeyboardModifiers modifiers)
+    : key_(key), repeats_(repeats), modifiers_(modifiers)
+{
+    if (const char ascii = QTest::keyToAscii(key))
+        text_ = QString(QLatin1Char(ascii));
+}
+
+void HeldKey::Queue()
+{
+    home_ = QApplication::activeWindow();
+    for (int i = 0; i < repeats_ + 2; ++i)
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+}
+
+void HeldKey::customEvent(QEvent* event)
+{
+    if (event->type() != QEvent::User)
+        return;
+    // Between windows (a box has closed, the window under it is not active yet) the key waits.
+    QWidget* target = Focus();
+    if (!target) {
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        return;
+    }
+    // Counted before it goes: a key may open a box whose loop delivers the next ones meanwhile.
+    const int turn = turns_++;
+    if (turn == 0) {
+        Send(target, true, false);
+    } else if (turn <= repeats_) {
+        Send(target, false, true);
+        Send(Focus(), true, true);
+    } else {
+        Send(target, false, false);
+        released_ = true;
+    }
+}
+
+namespace {
+
+// Where a window's keys go: its focus widget, or the control its activation gives the focus to
+// (a window that has just opened may not be active yet).
+QWidget* FocusIn(QWidget* window)
+{
+    if (QWidget* focus = window->focusWidget())
+        return focus;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
+            return w;
+    }
+    return window;
+}
+
+}  // namespace
+
+QWidget* HeldKey::Focus() const
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return FocusIn(modal);
+    QWidget* window = QApplication::activeWindow();
+    // The window system gives the focus back to the window under a box that closed; this
+    // platform leaves none active.
+    if ((!window || !window->isVisible()) && home_ && home_->isVisible())
+        window = home_;
+    if (!window || !window->isVisible())
+        return nullptr;
+    return FocusIn(window);
+}
+
+void HeldKey::Send(QWidget* target, bool press, bool repeat)
+{
+    if (!target)
+        return;
+    QKeyEvent key(press ? QEvent::KeyPress : QEvent::KeyRelease, key_, modifiers_, text_, repeat);
+    QSpontaneKeyEvent::setSpontaneous(&key);
+    if (press && qt_sendShortcutOverrideEvent(target, key.timestamp(), key_, modifiers_, text_, repeat))
+        return;
+    QApplication::sendEvent(target, &key);
+}

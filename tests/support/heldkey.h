@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+
+// A key held down: its press, the keyboard's repeats (each a release and a press marked as
+// repeats, as the window system sends them) and its release. Each goes, when its turn comes, to
+// the widget that has the focus then, in the modal window on top when there is one, as the window
+// system delivers keys; so the repeats reach whatever the press opened or moved the focus to, and
+// the window under a box the press closed.
+class HeldKey : public QObject {
+public:
+    HeldKey(Qt::Key key, int repeats, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+    // Queues the press, the repeats and the release behind the events waiting now: what the test
+    // does next (a click that opens a box) comes first.
+    void Queue();
+    bool Released() const { return released_; }
+
+protected:
+    void customEvent(QEvent* event) override;
+
+private:
+    QWidget* Focus() const;
+    void Send(QWidget* target, bool press, bool repeat);
+
+    Qt::Key key_;
+    int repeats_;
+    Qt::KeyboardModifiers modifiers_;
+    QString text_;
+    QPointer<QWidget> home_;  // the window active when the key went down
+    int turns_ = 0;  // of the press, the repeats and the release, those delivered or under way
+    bool released_ = false;
+};
