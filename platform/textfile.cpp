@@ -270,22 +270,23 @@ FileResult TextFile::ReplaceAll(const QList<FileContent>& files, QString* failed
     std::vector<Pending> pending;
     pending.reserve(static_cast<size_t>(files.size()));
     // What stood at each target before, to tell afterwards whether a failure left it as it was.
+    std::vector<QByteArray> targets;
     std::vector<struct stat> before(static_cast<size_t>(files.size()));
     std::vector<bool> existed(static_cast<size_t>(files.size()), false);
     auto failure = [&](size_t i, int number) {
         if (failedPath)
             *failedPath = files[static_cast<qsizetype>(i)].path;
         FileResult result = SystemFailure(number);
-        result.oldKept = existed[i] && SameFile(QFile::encodeName(FinalPath(files[static_cast<qsizetype>(i)].path)),
-                                                before[i]);
+        result.oldKept = existed[i] && SameFile(targets[i], before[i]);
         return result;
     };
     for (const FileContent& content : files) {
         const size_t i = pending.size();
+        targets.push_back(QFile::encodeName(FinalPath(content.path)));
+        existed[i] = ::stat(targets[i].constData(), &before[i]) == 0 && S_ISREG(before[i].st_mode);
         pending.emplace_back();
         Pending& file = pending.back();
-        file.target = QFile::encodeName(FinalPath(content.path));
-        existed[i] = ::stat(file.target.constData(), &before[i]) == 0 && S_ISREG(before[i].st_mode);
+        file.target = targets[i];
         if (!WriteBeside(file, content.bytes)) {
             const int number = errno;
             for (Pending& written : pending)
