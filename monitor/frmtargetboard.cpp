@@ -261,6 +261,8 @@ void frmTargetBoard::WireSetupField(int field)
     const R::SetupField& rule = R::kSetup[field];
     f->SetBoxes(&ctx_.boxes);
     f->SetRange(rule.minimum, rule.maximum);
+    // Put back after Esc or a refusal as the loop shows the board's numbers: "05", not "5".
+    f->SetDigits(R::kSetupDigits);
     f->SetRefusalTitle(R::RefusalTitle(field));
     f->SetEscapeTarget(cmdDefault_);
     f->SetCheckHook([this, field](NumericSetupField&) { return txtSetup_Validate(field); });

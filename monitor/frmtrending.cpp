@@ -705,7 +705,7 @@ void frmTrending::OpenTrendData()
     QCoreApplication::processEvents();
     const FileResult index = TrendDataFile::CheckBoardIndex(contents.boardIndex);
     if (!index.ok) {
-        ErrorBox::Show(ctx_.boxes, kOpenTitle, index.errorNumber, index.description, BoxIcon::Information,
+        ErrorBox::Show(ctx_.boxes, kOpenTitle, index.errorNumber, index.On(path).description, BoxIcon::Information,
                        BoxButtons::Ok);
         return;
     }

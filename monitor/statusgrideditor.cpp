@@ -378,9 +378,8 @@ void StatusGridEditor::CommitCell(bool AutoIncrement)
             grid_.SetText(QString());
         } else if (!ValidAddress(address, addr, flags_.mBoardCode)) {
             // An address loaded from a file, or kept when the board changed, is checked as a
-            // typed one is: refused, it leaves the row, and the value with it.
-            grid_.SetTextMatrix(row, kAddressCol, QString());
-            grid_.SetText(QString());
+            // typed one is: refused, it leaves the row, and every value shown for it goes too.
+            EmptyRow(row);
         } else {
             WriteValue(addr, QString::number(v));
         }

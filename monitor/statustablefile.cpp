@@ -44,6 +44,7 @@ StatusTableFile::Result StatusTableFile::Read(const QString& path, Contents* con
     QByteArray bytes;
     result.file = TextFile::ReadBytes(path, &bytes);
     if (!result.file.ok) {
+        result.file = result.file.On(path);
         result.status = Status::ReadError;
         return result;
     }
@@ -107,5 +108,5 @@ FileResult StatusTableFile::Write(const QString& path, int boardCode, const QStr
     lines << QStringLiteral(" %1 ").arg(boardCode);
     lines << addresses;
     const FileResult written = TextFile::WriteLines(path, lines);
-    return written.ok ? written : written.On(path);
+    return written.ok ? written : written.OnWritten(path);
 }

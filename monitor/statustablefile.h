@@ -22,12 +22,13 @@ public:
     };
     struct Result {
         Status status = Status::Ok;
-        FileResult file;  // the file layer's number and text for ReadError
+        FileResult file;  // the file layer's number and text for ReadError, naming the file
     };
 
     // Reads the whole file; nothing is given back unless it was read to its end.
     static Result Read(const QString& path, Contents* contents);
-    // Replaces the file whole: an old file stays as it was when the write fails.
+    // Replaces the file whole: an old file stays as it was when the write fails. A failure names
+    // the file, and tells when the old file was kept.
     static FileResult Write(const QString& path, int boardCode, const QStringList& addresses);
 
     // A chosen path with ".tbl" added when it has no extension.

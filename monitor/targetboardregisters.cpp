@@ -6,7 +6,6 @@ namespace {
 
 const QString kRefusalTitle = QStringLiteral("Set-up");
 const QString kSetupPadding = QStringLiteral("00");
-constexpr int kSetupDigits = 2;
 
 }  // namespace
 

@@ -70,4 +70,5 @@ public:
     static std::optional<int> SetupValue(int field, const QString& text);
     // What a set-up field shows of a register's value: its last two characters after "00".
     static QString SetupText(const QString& value);
+    static constexpr int kSetupDigits = 2;
 };

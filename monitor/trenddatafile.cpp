@@ -33,7 +33,8 @@ QByteArray TrendDataFile::Bytes(const QString& address, int boardIndex, const QL
 FileResult TrendDataFile::Write(const QString& path, const QString& address, int boardIndex,
                                 const QList<QStringList>& gridRows)
 {
-    return TextFile::WriteBytes(path, Bytes(address, boardIndex, gridRows));
+    const FileResult written = TextFile::WriteBytes(path, Bytes(address, boardIndex, gridRows));
+    return written.ok ? written : written.OnWritten(path);
 }
 
 TrendDataFile::Contents TrendDataFile::Read(const QString& path)
@@ -43,10 +44,13 @@ TrendDataFile::Contents TrendDataFile::Read(const QString& path)
     if (!read.ok) {
         Contents failed;
         failed.status = Status::Failed;
-        failed.error = read;
+        failed.error = read.On(path);
         return failed;
     }
-    return Parse(bytes);
+    Contents contents = Parse(bytes);
+    if (contents.status == Status::Failed)
+        contents.error = contents.error.On(path);
+    return contents;
 }
 
 TrendDataFile::Contents TrendDataFile::Parse(const QByteArray& bytes)

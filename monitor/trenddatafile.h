@@ -28,7 +28,8 @@ public:
 
     // The file's bytes for the grid's rows, row 0 (the header) first; columns 1 and 2 are written.
     static QByteArray Bytes(const QString& address, int boardIndex, const QList<QStringList>& gridRows);
-    // Replaces the file whole; an old file stays as it was when the write fails.
+    // Replaces the file whole; an old file stays as it was when the write fails. A failure names
+    // the file, and tells when the old file was kept.
     static FileResult Write(const QString& path, const QString& address, int boardIndex,
                             const QList<QStringList>& gridRows);
 
@@ -42,6 +43,7 @@ public:
         int boardIndex = 0;
         QList<Row> rows;  // the rows read before the read stopped; texts without control characters
     };
+    // As Parse, of the file's bytes; a failure names the file.
     static Contents Read(const QString& path);
     static Contents Parse(const QByteArray& bytes);
 

@@ -179,7 +179,12 @@ void NumericSetupField::SetValue(int value)
 {
     typed_ = false;
     value_ = qBound(minimum_, value, maximum_);
-    box_->setText(QString::number(value_));
+    box_->setText(NumberText(value_));
+}
+
+QString NumericSetupField::NumberText(qint64 value) const
+{
+    return NumericText::ZeroPad(value, digits_);
 }
 
 bool NumericSetupField::IsAcceptable() const
@@ -221,7 +226,7 @@ void NumericSetupField::Refuse()
     if (!checkHook_ && boxes_)
         boxes_->Show(refusalTitle_, RangeMessage(minimum_, maximum_), BoxIcon::Information, BoxButtons::Ok);
     if (rule_ == Rule::Editing && restoreOnRefusal_) {
-        box_->setText(QString::number(remembered_));
+        box_->setText(NumberText(remembered_));
         edited_ = false;
         typed_ = false;
     }
@@ -319,7 +324,7 @@ bool NumericSetupField::KeyPressed(int key)
         return true;
     }
     if (key == Qt::Key_Escape && rule_ == Rule::Editing) {
-        box_->setText(QString::number(remembered_));
+        box_->setText(NumberText(remembered_));
         edited_ = false;
         typed_ = false;
         if (escPending_) {

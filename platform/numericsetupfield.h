@@ -48,6 +48,10 @@ public:
     void SetEscapeTarget(QWidget* target) { escapeTarget_ = target; }
     // An empty hook brings the range check back.
     void SetCheckHook(CheckHook hook) { checkHook_ = std::move(hook); }
+    // The numbers the field puts into its box itself (Esc, a refusal, a step, SetValue) get at
+    // least this many digits, zeros in front, as its window shows them. 1 (no zeros) by default.
+    void SetDigits(int digits) { digits_ = qMax(1, digits); }
+    QString NumberText(qint64 value) const;
 
     QString Text() const;
     void SetText(const QString& text);
@@ -107,6 +111,7 @@ private:
     int minimum_ = 0;
     int maximum_ = 100;
     int value_ = 0;
+    int digits_ = 1;
     qint64 remembered_ = 0;
     bool escPending_ = false;
     bool edited_ = false;

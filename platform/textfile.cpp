@@ -176,6 +176,16 @@ bool MoveWithoutReplacing(const QByteArray& from, const QByteArray& to)
     return ::rename(from.constData(), to.constData()) == 0;
 }
 
+// The file at `path` is the one `before` describes, unchanged: a failed replacement that put the
+// old file back leaves it so, one that lost it does not.
+bool SameFile(const QByteArray& path, const struct stat& before)
+{
+    struct stat now {};
+    return ::stat(path.constData(), &now) == 0 && S_ISREG(now.st_mode) && now.st_dev == before.st_dev
+        && now.st_ino == before.st_ino && now.st_size == before.st_size
+        && now.st_mtim.tv_sec == before.st_mtim.tv_sec && now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+}
+
 void SyncFolder(const QByteArray& folder)
 {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -259,17 +269,29 @@ FileResult TextFile::ReplaceAll(const QList<FileContent>& files, QString* failed
 {
     std::vector<Pending> pending;
     pending.reserve(static_cast<size_t>(files.size()));
+    // What stood at each target before, to tell afterwards whether a failure left it as it was.
+    std::vector<QByteArray> targets;
+    std::vector<struct stat> before(static_cast<size_t>(files.size()));
+    std::vector<bool> existed(static_cast<size_t>(files.size()), false);
+    auto failure = [&](size_t i, int number) {
+        if (failedPath)
+            *failedPath = files[static_cast<qsizetype>(i)].path;
+        FileResult result = SystemFailure(number);
+        result.oldKept = existed[i] && SameFile(targets[i], before[i]);
+        return result;
+    };
     for (const FileContent& content : files) {
+        const size_t i = pending.size();
+        targets.push_back(QFile::encodeName(FinalPath(content.path)));
+        existed[i] = ::stat(targets[i].constData(), &before[i]) == 0 && S_ISREG(before[i].st_mode);
         pending.emplace_back();
         Pending& file = pending.back();
-        file.target = QFile::encodeName(FinalPath(content.path));
+        file.target = targets[i];
         if (!WriteBeside(file, content.bytes)) {
             const int number = errno;
             for (Pending& written : pending)
                 Discard(written);
-            if (failedPath)
-                *failedPath = content.path;
-            return SystemFailure(number);
+            return failure(i, number);
         }
     }
     for (size_t i = 0; i < pending.size(); ++i) {
@@ -277,9 +299,7 @@ FileResult TextFile::ReplaceAll(const QList<FileContent>& files, QString* failed
             const int number = errno;
             for (size_t j = pending.size(); j-- > 0;)
                 Discard(pending[j]);
-            if (failedPath)
-                *failedPath = files[static_cast<qsizetype>(i)].path;
-            return SystemFailure(number);
+            return failure(i, number);
         }
     }
     QSet<QByteArray> folders;

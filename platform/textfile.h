@@ -12,12 +12,24 @@ struct FileResult {
     bool ok = true;
     int errorNumber = 0;
     QString description;
+    // A failed write left the file that stood at its path before exactly as it was (a file that
+    // did not exist before was not kept).
+    bool oldKept = false;
 
     // The same failure, naming the file it came from.
     FileResult On(const QString& path) const
     {
         FileResult named = *this;
         named.description += QStringLiteral(": ") + path;
+        return named;
+    }
+
+    // A failed write, naming its file and, when it is so, telling that the old file was kept.
+    FileResult OnWritten(const QString& path) const
+    {
+        FileResult named = On(path);
+        if (oldKept)
+            named.description += QStringLiteral("\r\n\r\nThe old file was kept.");
         return named;
     }
 };
@@ -55,7 +67,8 @@ public:
     // target, then all are swapped in; when one cannot be swapped in, those already swapped get
     // their old files back. A link is followed: the file it names is replaced. An existing file
     // that may not be written is not replaced.
-    // `failedPath`, when given, receives the path of the file that failed.
+    // `failedPath`, when given, receives the path of the file that failed; `oldKept` of a failure
+    // tells whether a file stood there before and still stands there as it was.
     static FileResult ReplaceAll(const QList<FileContent>& files, QString* failedPath = nullptr);
 
     // Moves every file to its new name, or none: a name that is taken is never replaced, and when

@@ -12,6 +12,7 @@
 #include "tests/support/pdffile.h"
 #include "tests/support/pollfixture.h"
 #include "tests/support/shellfixture.h"
+#include "tests/support/smalldisk.h"
 
 #include <QAction>
 #include <QApplication>
@@ -411,6 +412,11 @@ TEST_F(StatusTableWindow, AFileThatCannotBeOpenedLeavesTheTableAndItsFile)
         Item(6);
         EXPECT_EQ(boxes.Last().title, QLatin1String(c.title)) << c.file;
         EXPECT_TRUE(boxes.Last().text.startsWith(QLatin1String(c.text))) << c.file;
+        if (QLatin1String(c.title) == QLatin1String("OpenStatusTable")) {
+            // The read error names the file it could not read.
+            EXPECT_TRUE(boxes.Last().text.endsWith(QStringLiteral(": ") + Path(QLatin1String(c.file))))
+                << boxes.Last().text.toStdString();
+        }
         EXPECT_EQ(Cell(2, 1), QStringLiteral("B100")) << c.file;
         EXPECT_EQ(table.cboTargetBoard()->currentText(), QStringLiteral("K7363")) << c.file;
         EXPECT_EQ(table.TablePath(), Path(QStringLiteral("Good.tbl"))) << c.file;
@@ -536,7 +542,22 @@ TEST_F(StatusTableWindow, AFailedSaveShowsItsBoxAndTheChangeStays)
     // The box names the file that was not written.
     EXPECT_TRUE(boxes.Last().text.endsWith(QStringLiteral(": ") + Path(QStringLiteral("plain/t.tbl"))))
         << boxes.Last().text.toStdString();
+    EXPECT_FALSE(boxes.Last().text.contains(QStringLiteral("kept")));  // no file stood there
     EXPECT_EQ(install.Read(QStringLiteral("plain")), QByteArray("x"));
+
+    // An old file the save could not replace: kept, and the box says so.
+    install.Write(QStringLiteral("Old.tbl"), " 0 \r\nB7\r\n\r\n");
+    services.fileDialogs.Choose(Path(QStringLiteral("Old.tbl")));
+    boxes.Answer(BoxAnswer::Ok);
+    {
+        const SmallDisk::Scope disk(8);
+        Item(10);
+    }
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("SaveStatusTable"));
+    EXPECT_TRUE(boxes.Last().text.endsWith(QStringLiteral(": ") + Path(QStringLiteral("Old.tbl"))
+                                           + QStringLiteral("\r\n\r\nThe old file was kept.")))
+        << boxes.Last().text.toStdString();
+    EXPECT_EQ(install.Read(QStringLiteral("Old.tbl")), QByteArray(" 0 \r\nB7\r\n\r\n"));
     // Not saved: a new table still asks.
     boxes.Answer(BoxAnswer::Cancel);
     Item(7);

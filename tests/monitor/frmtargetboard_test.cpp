@@ -213,7 +213,7 @@ TEST_F(TargetBoardWindowTest, SetupEntriesAreCheckedAndWrittenOncePerLeave)
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Last().title, QStringLiteral("Set-upHr."));
     EXPECT_EQ(boxes.Last().text, QStringLiteral("Only a Number Between 0 and 23 can be Entered"));
-    EXPECT_EQ(window.txtSetup(R::kHour)->Text(), QStringLiteral("8"));
+    EXPECT_EQ(window.txtSetup(R::kHour)->Text(), QStringLiteral("08"));  // as the loop shows it
     EXPECT_TRUE(Box(R::kHour)->hasFocus());
     ASSERT_TRUE(RoundRead());
     EXPECT_TRUE(Writes().isEmpty()) << Writes().join(",").toStdString();
@@ -223,7 +223,9 @@ TEST_F(TargetBoardWindowTest, SetupEntriesAreCheckedAndWrittenOncePerLeave)
     Mark();
     TypeInto(R::kHour, QStringLiteral("3"));
     QTest::keyClick(Box(R::kHour), Qt::Key_Escape);
+    EXPECT_EQ(window.txtSetup(R::kHour)->Text(), QStringLiteral("08"));
     QTest::keyClick(Box(R::kHour), Qt::Key_Escape);
+    EXPECT_EQ(window.txtSetup(R::kHour)->Text(), QStringLiteral("08"));
     EXPECT_TRUE(window.cmdDefault()->hasFocus());
     ASSERT_TRUE(RoundRead());
     EXPECT_TRUE(Writes().isEmpty());
@@ -272,7 +274,7 @@ TEST_F(TargetBoardWindowTest, EachLeaveChecksOnceAndWritesAtMostOnce)
     Mark();
     TypeInto(R::kNetworkAddress1, QStringLiteral("9"));
     QTest::keyClick(Box(R::kNetworkAddress1), Qt::Key_Escape);
-    EXPECT_EQ(window.txtSetup(R::kNetworkAddress1)->Text(), QStringLiteral("7"));
+    EXPECT_EQ(window.txtSetup(R::kNetworkAddress1)->Text(), QStringLiteral("07"));
     window.cmdOk()->setFocus(Qt::OtherFocusReason);
     EXPECT_EQ(accepted.count(), 2);
     ASSERT_TRUE(RoundRead());
@@ -315,6 +317,7 @@ TEST_F(TargetBoardWindowTest, AnArrowChecksTheTypedTextFirstAndWritesNothingWhen
             EXPECT_EQ(boxes.Last().title, QStringLiteral("Set-upHr."));
             EXPECT_EQ(boxes.Last().text, QStringLiteral("Only a Number Between 0 and 23 can be Entered"));
             EXPECT_TRUE(Box(R::kHour)->hasFocus());
+            EXPECT_EQ(hour->Text(), QStringLiteral("08"));
             window.cmdOk()->setFocus(Qt::OtherFocusReason);  // leaving with the number put back
             ASSERT_TRUE(RoundRead());
             EXPECT_TRUE(Writes().isEmpty()) << Writes().join(",").toStdString();

@@ -9,12 +9,14 @@
 #include "tests/monitor/boardoperations.h"
 #include "tests/support/linkfixture.h"
 #include "tests/support/shellfixture.h"
+#include "tests/support/smalldisk.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -251,6 +254,39 @@ TEST_F(TrendingWindowTest, TheWaysOfSamplingSetTheTimer)
     window->optOptions(1)->setChecked(true);
     EXPECT_TRUE(window->tmrTrending().isActive());
     EXPECT_EQ(window->tmrTrending().interval(), 60000);
+}
+
+// Each tick of the interval timer reads once and adds one row at the time of its tick; the loop
+// adds none while the timer runs. Two ticks that come close together (a busy machine delivers a
+// late one right before the next) give two rows that may show the same hundredth.
+TEST_F(TrendingWindowTest, EachIntervalTickAddsOneRowAtItsTime)
+{
+    Online();
+    Open();
+    Sampling(1, 1);
+    window->tmrTrending().stop();  // the test gives the ticks
+    const int steps = window->Loop().Steps();
+    ASSERT_TRUE(Pump([&] { return window->Loop().Steps() >= steps + 3; }));
+    ASSERT_EQ(window->Samples().SampleCount(), 0);
+    board.Poke(100, 33);
+    const qsizetype reads = Reads(100).size();
+    QList<qint64> sampledAt;  // the clock when each tick's read is done
+    for (int gap : {0, 100, 100, 0, 200, 100}) {
+        clock.Advance(gap);
+        window->tmrTrending_Timer();
+        sampledAt.prepend(clock.NowMs());
+    }
+    const int later = window->Loop().Steps();
+    ASSERT_TRUE(Pump([&] { return window->Loop().Steps() >= later + 3; }));  // the loop adds nothing
+    EXPECT_EQ(Reads(100).size(), reads + 6);
+    ASSERT_EQ(window->Samples().SampleCount(), 6);
+    for (int r = 1; r <= 6; ++r) {  // newest first
+        EXPECT_EQ(Cell(r, 1), TrendSamples::ElapsedText(sampledAt[r - 1] - sampledAt.last())) << r;
+        EXPECT_EQ(Cell(r, 2), QStringLiteral("33")) << r;
+    }
+    EXPECT_EQ(Cell(6, 1), QStringLiteral("0"));
+    EXPECT_GE(Cell(1, 1).toDouble(), 0.5);  // the ticks' gaps, and the reads' own time
+    EXPECT_EQ(Cell(7, 2), QString());
 }
 
 TEST_F(TrendingWindowTest, ContinuousSamplingFillsTheGridNewestFirst)
@@ -583,17 +619,45 @@ TEST_F(TrendingFileTest, SaveWritesTheExampleByteForByte)
     EXPECT_EQ(install.Read(QStringLiteral("trend.tdt")), ExampleFile());
 }
 
+// The box names the file, and says the old file was kept only when one stood there and still
+// does, unchanged.
 TEST_F(TrendingFileTest, SaveThatFailsShowsItsBox)
 {
     Open();
     TwoSamples();
-    services.fileDialogs.Choose(Path(QStringLiteral("missing/trend.tdt")));
-    boxes.Answer(BoxAnswer::Ok);
-    window->SaveTendData();
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Last().title, QStringLiteral("Trend Sample Save"));
-    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Error Number = ")));
-    EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
+    install.Write(QStringLiteral("old.tdt"), "old trend\r\n");
+    const struct {
+        const char* name;
+        const char* file;
+        bool smallDisk;  // no file grows past a few bytes: the new content does not fit
+        const char* text;
+    } cases[] = {
+        {"no such folder", "missing/trend.tdt", false, "Error Number = 2\r\n\r\nNo such file or directory: %1"},
+        {"a new file", "new.tdt", true, "Error Number = 27\r\n\r\nFile too large: %1"},
+        {"an old file", "old.tdt", true,
+         "Error Number = 27\r\n\r\nFile too large: %1\r\n\r\nThe old file was kept."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.Clear();
+        const QString path = Path(QLatin1String(c.file));
+        services.fileDialogs.Choose(path);
+        boxes.Answer(BoxAnswer::Ok);
+        {
+            std::optional<SmallDisk::Scope> disk;
+            if (c.smallDisk)
+                disk.emplace(16);
+            window->SaveTendData();
+        }
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Last().title, QStringLiteral("Trend Sample Save"));
+        EXPECT_EQ(boxes.Last().text, QString::fromLatin1(c.text).arg(path));
+        EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
+    }
+    EXPECT_EQ(install.Read(QStringLiteral("old.tdt")), QByteArray("old trend\r\n"));
+    EXPECT_FALSE(install.Exists(QStringLiteral("new.tdt")));
+    for (const QString& name : install.Names())
+        EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << name.toStdString();  // nothing half-written left
 }
 
 TEST_F(TrendingFileTest, OpenLoadsTheExample)
@@ -689,6 +753,8 @@ TEST_F(TrendingFileTest, OpenOfBadFiles)
             EXPECT_EQ(boxes.Last().title, QStringLiteral("Trend Sample Open")) << c.name;
             EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Error Number = %1\r\n\r\n").arg(c.error)))
                 << c.name;
+            EXPECT_TRUE(boxes.Last().text.endsWith(QStringLiteral(": ") + Path(QStringLiteral("bad.tdt"))))
+                << c.name << ": " << boxes.Last().text.toStdString();
             EXPECT_EQ(boxes.Last().icon, BoxIcon::Information) << c.name;
         } else {
             EXPECT_TRUE(boxes.Boxes().empty()) << c.name;
@@ -700,6 +766,19 @@ TEST_F(TrendingFileTest, OpenOfBadFiles)
         }
         EXPECT_EQ(window->cboAddress()->count(), 0) << c.name;  // the address was never entered
     }
+
+    // A file that cannot be read: the box names it, and the grid stays.
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("folder.tdt"))));
+    const int rows = Rows();
+    boxes.Clear();
+    services.fileDialogs.Choose(Path(QStringLiteral("folder.tdt")));
+    boxes.Answer(BoxAnswer::Ok);
+    window->OpenTrendData();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Trend Sample Open"));
+    EXPECT_TRUE(boxes.Last().text.endsWith(QStringLiteral(": ") + Path(QStringLiteral("folder.tdt"))))
+        << boxes.Last().text.toStdString();
+    EXPECT_EQ(Rows(), rows);
 }
 
 TEST_F(TrendingFileTest, OpenOfAHundredThousandLines)

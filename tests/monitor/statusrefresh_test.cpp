@@ -263,6 +263,7 @@ TEST_F(StatusOnline, AValueIsNotWrittenToAnAddressTheTablesBoardRefuses)
         // An output the board does not map would be written at the link's catch-all byte.
         {"an output board 49 does not map", " 49\r\nY10\r\n\r\n", 0, 2, "9", 0},
     };
+    int refusedWithValues = 0;
     Online();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -274,11 +275,15 @@ TEST_F(StatusOnline, AValueIsNotWrittenToAnAddressTheTablesBoardRefuses)
         // Coming from another row's value: leaving an address cell would commit (and check) it.
         t.grid.SetCurrent(3, 2);
         StatusTableGrid::LoadVariables(t.grid, contents.gStatusVars, contents.rows);
+        sim.Poke(8176, 3);
+        sim.Poke(250, 3);
+        // Shown for the board of the file first: the row has its values when the board changes.
+        t.Pass();
         if (c.board != 0)
             t.flags.mBoardCode = static_cast<qint16>(c.board);
         const QString address = t.Cell(2, 1);
-        sim.Poke(8176, 3);
-        sim.Poke(250, 3);
+        if (c.written == 0 && !t.Cell(2, 3).isEmpty())
+            ++refusedWithValues;
         sim.ClearLog();
         t.Commit(2, c.col, QString::fromLatin1(c.keys));
         t.Enter();
@@ -286,13 +291,15 @@ TEST_F(StatusOnline, AValueIsNotWrittenToAnAddressTheTablesBoardRefuses)
             EXPECT_TRUE(HostBytes().empty());
             EXPECT_EQ(sim.Peek(8176), 3);
             EXPECT_EQ(sim.Peek(32), 0);
-            EXPECT_EQ(t.Cell(2, 1), QString());
-            EXPECT_EQ(t.Cell(2, c.col), QString());
+            // The row is emptied whole: no value of the address that left stays.
+            for (int col = 0; col < t.grid.Cols(); ++col)
+                EXPECT_EQ(t.Cell(2, col), QString()) << "column " << col;
         } else {
             EXPECT_EQ(sim.Peek(c.written), 9);
             EXPECT_EQ(t.Cell(2, 1), address);
         }
     }
+    EXPECT_GT(refusedWithValues, 0);  // the emptying was seen on a row that showed values
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 

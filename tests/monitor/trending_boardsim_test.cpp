@@ -189,6 +189,9 @@ TEST_F(TrendingSimTest, TheTableAndTheGraphPrintedToAFileAreBothKept)
     EXPECT_GT(graph.PageSize().width(), graph.PageSize().height());
 }
 
+// The real timer on the real port: one row a tick, and the loop takes none while the timer runs,
+// so a span of real time holds at most a row for each 100 ms of it. A busy machine may deliver
+// ticks late and two of them close together: rows then share a time, and come no faster.
 TEST_F(TrendingSimTest, HundredMillisecondsGivesAtMostTenRowsASecond)
 {
     Online();
@@ -199,17 +202,21 @@ TEST_F(TrendingSimTest, HundredMillisecondsGivesAtMostTenRowsASecond)
     Sample(window, 1, 1);
     ASSERT_TRUE(Pump([&] { return window->Samples().SampleCount() >= 11; }));
     window->chkAcquire()->click();
+    const qint64 elapsed = timer.elapsed();
     const qint64 samples = window->Samples().SampleCount();
-    EXPECT_GE(timer.elapsed(), (samples - 1) * 90);
-    // The times grow by a timer tick a sample.
+    // The n-th tick comes 100 ms x n after the timer started at the earliest (less the few per
+    // cent a coarse timer may fire early).
+    EXPECT_GE(elapsed, samples * 90);
+    // Newest first; the times never go back and lie within the span measured around them.
     for (int r = 1; r < samples; ++r) {
         const double newer = window->fgTrend().TextMatrix(r, 1).toDouble();
         const double older = window->fgTrend().TextMatrix(r + 1, 1).toDouble();
-        EXPECT_GT(newer, older) << r;
+        EXPECT_GE(newer, older) << r;
         EXPECT_EQ(window->fgTrend().TextMatrix(r, 2), QStringLiteral("33"));
     }
-    EXPECT_GE(window->fgTrend().TextMatrix(1, 1).toDouble(), (samples - 1) * 0.09);
+    EXPECT_LE(window->fgTrend().TextMatrix(1, 1).toDouble(), elapsed / 1000.0 + 0.005);
     EXPECT_EQ(window->fgTrend().TextMatrix(static_cast<int>(samples), 1), QStringLiteral("0"));
+    EXPECT_EQ(window->fgTrend().TextMatrix(static_cast<int>(samples), 2), QStringLiteral("33"));
 }
 
 TEST_F(TrendingSimTest, ChangeOfStateAddsRowsOnlyWhenTheMemoryChanges)

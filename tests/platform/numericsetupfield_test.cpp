@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,61 @@ TEST_F(SetupFieldTest, EscRestoresAndASecondEscLeaves)
     QTest::keyClick(Box(), Qt::Key_Escape);
     EXPECT_TRUE(cmdDefault->hasFocus());
     EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// A field whose window shows its numbers with two digits puts them back the same way, whatever
+// puts them back: Esc, the second Esc, a refusal on leaving or before a step, and a step.
+TEST_F(SetupFieldTest, AFieldWithDigitsKeepsThemWheneverItPutsANumberBack)
+{
+    field->SetDigits(2);
+    const struct {
+        const char* name;
+        std::function<void()> keys;
+        const char* shown;
+        bool refused;
+    } cases[] = {
+        {"Esc", [&] { QTest::keyClick(Box(), Qt::Key_Escape); }, "05", false},
+        {"Esc, Esc",
+         [&] {
+             QTest::keyClick(Box(), Qt::Key_Escape);
+             QTest::keyClick(Box(), Qt::Key_Escape);
+         },
+         "05", false},
+        {"refused, Tab",
+         [&] {
+             Retype(QStringLiteral("33"));
+             QTest::keyClick(Box(), Qt::Key_Tab);
+         },
+         "05", true},
+        {"refused, Enter",
+         [&] {
+             Retype(QStringLiteral("x"));
+             QTest::keyClick(Box(), Qt::Key_Return);
+         },
+         "05", true},
+        {"refused before a step",
+         [&] {
+             Retype(QStringLiteral("40"));
+             field->UpButton()->click();
+         },
+         "05", true},
+        {"a step", [&] { QTest::keyClick(Box(), Qt::Key_Up); }, "06", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.Clear();
+        if (c.refused)
+            boxes.Answer(BoxAnswer::Ok);
+        after->setFocus(Qt::OtherFocusReason);
+        field->SetText(QStringLiteral("05"));
+        TabIn();
+        c.keys();
+        EXPECT_EQ(field->Text(), QLatin1String(c.shown));
+        EXPECT_EQ(boxes.Boxes().size(), c.refused ? 1u : 0u);
+    }
+    field->SetValue(7);
+    EXPECT_EQ(field->Text(), QStringLiteral("07"));
+    EXPECT_EQ(field->NumberText(12), QStringLiteral("12"));
 }
 
 TEST_F(SetupFieldTest, LeavingChecksTheRangeOnce)

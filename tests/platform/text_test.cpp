@@ -214,10 +214,36 @@ TEST(TextFile, AFailedWriteLeavesTheOldFile)
         EXPECT_FALSE(result.ok) << c.name;
         EXPECT_EQ(result.errorNumber, EFBIG) << c.name;
         EXPECT_EQ(result.description, QStringLiteral("File too large")) << c.name;
+        EXPECT_TRUE(result.oldKept) << c.name;
         EXPECT_EQ(install.Read(QStringLiteral("keep.txt")), old) << c.name;
         EXPECT_EQ(install.Read(QStringLiteral("first.txt")), oldFirst) << c.name;
         EXPECT_EQ(install.Names(), (QStringList{"first.txt", "keep.txt"})) << c.name;  // nothing left behind
     }
+}
+
+// A failed write of a file that did not exist before kept no old file, and leaves no file.
+TEST(TextFile, AFailedWriteOfANewFileKeptNothing)
+{
+    TempInstall install;
+    install.Write(QStringLiteral("keep.txt"), "old");
+    const QString fresh = install.PathOf(QStringLiteral("new.txt"));
+    const FileResult single = SmallDisk(4096).Write([&] { return TextFile::WriteBytes(fresh, QByteArray(10000, 'n')); });
+    EXPECT_FALSE(single.ok);
+    EXPECT_FALSE(single.oldKept);
+    // Of a set, the file that failed is the one told about.
+    const FileResult set = SmallDisk(4096).Write([&] {
+        return TextFile::ReplaceAll({{install.PathOf(QStringLiteral("keep.txt")), "new"}, {fresh, QByteArray(10000, 'n')}});
+    });
+    EXPECT_FALSE(set.ok);
+    EXPECT_FALSE(set.oldKept);
+    EXPECT_EQ(install.Names(), QStringList{"keep.txt"});
+    EXPECT_EQ(install.Read(QStringLiteral("keep.txt")), QByteArray("old"));
+
+    FileResult failed{false, 28, QStringLiteral("No space left on device")};
+    EXPECT_EQ(failed.OnWritten(fresh).description, QStringLiteral("No space left on device: ") + fresh);
+    failed.oldKept = true;
+    EXPECT_EQ(failed.OnWritten(fresh).description,
+              QStringLiteral("No space left on device: ") + fresh + QStringLiteral("\r\n\r\nThe old file was kept."));
 }
 
 TEST(TextFile, AWriteThatCannotBeginGivesTheSystemsError)
@@ -238,6 +264,7 @@ TEST(TextFile, AWriteThatCannotBeginGivesTheSystemsError)
         EXPECT_FALSE(result.ok) << c.path;
         EXPECT_EQ(result.errorNumber, c.number) << c.path;
         EXPECT_EQ(result.description, QString::fromLatin1(c.description)) << c.path;
+        EXPECT_FALSE(result.oldKept) << c.path;  // no file stood there to keep
     }
     EXPECT_EQ(install.Names(), QStringList{"dir"});
     EXPECT_EQ(install.Names(QStringLiteral("dir")), QStringList{"inside.txt"});

@@ -27,18 +27,20 @@ FileResult SmallDisk::Write(const std::function<FileResult()>& write) const
     const QByteArray reply = Run([&write] {
         const FileResult result = write();
         return QByteArray::number(result.ok ? 1 : 0) + '\n' + QByteArray::number(result.errorNumber) + '\n'
-            + result.description.toUtf8();
+            + QByteArray::number(result.oldKept ? 1 : 0) + '\n' + result.description.toUtf8();
     });
     const QList<QByteArray> parts = reply.split('\n');
     FileResult result;
-    if (parts.size() < 3) {
+    if (parts.size() < 4) {
         ADD_FAILURE() << "no result from the small disk";
         result.ok = false;
         return result;
     }
     result.ok = parts[0] == "1";
     result.errorNumber = parts[1].toInt();
-    result.description = QString::fromUtf8(reply.mid(parts[0].size() + parts[1].size() + 2));
+    result.oldKept = parts[2] == "1";
+    // The description is the rest, line breaks and all.
+    result.description = QString::fromUtf8(reply.mid(parts[0].size() + parts[1].size() + parts[2].size() + 3));
     return result;
 }
 
