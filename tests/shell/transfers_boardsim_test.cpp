@@ -5,6 +5,7 @@
 #include "link/frmdataxfr.h"
 #include "shell/frmnewfile.h"
 #include "tests/support/codefilemaker.h"
+#include "tests/support/filecalls.h"
 #include "tests/support/nextmodal.h"
 #include "tests/support/routesfixture.h"
 #include "tests/support/smalldisk.h"
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <optional>
 
@@ -168,8 +170,9 @@ TEST_F(ShellProgramTransferTest, ADownloadThatFailsStillBringsThePollAndTheBrows
 // Yes, then the upload's own question and the board. The old program stays whole until the
 // upload has its files, which then take its place; its files of other extensions go. A folder
 // that fills while the upload's question is open keeps the old program, and one box says so; a
-// read-only folder stops the upload in the dialog, before the board is read.
-enum class Folder { Free, Full, ReadOnly };
+// read-only folder stops the upload in the dialog, before the board is read. An old file that
+// cannot be removed stays, and the box that says the upload is complete names it.
+enum class Folder { Free, Full, ReadOnly, OldFileStays };
 
 struct Replacement {
     const char* name;
@@ -198,6 +201,8 @@ const Replacement kReplacements[] = {
     {"UploadIntoAReadOnlyFolder", '8', {BoxAnswer::Ok}, -1, false, {}, Folder::ReadOnly},
     {"PLSUploadIntoAFullFolder", 'E', {BoxAnswer::Yes, BoxAnswer::Ok}, -1, false, {}, Folder::Full},
     {"PLSUploadIntoAReadOnlyFolder", 'E', {BoxAnswer::Ok}, -1, false, {}, Folder::ReadOnly},
+    {"UploadBesideAnOldFileThatCannotGo", '8', {BoxAnswer::Yes, BoxAnswer::Ok}, -1, false,
+     {"OLD.KPF", "OLD.hex", "OLD.lcf", "OLD.nam", "OLD.rev"}, Folder::OldFileStays},
 };
 
 class ReplacementTest : public ShellTransferTest, public ::testing::WithParamInterface<Replacement> {};
@@ -255,10 +260,14 @@ TEST_P(ReplacementTest, TheOldProgramStaysWholeUntilTheUploadHasItsFiles)
             full.emplace(1024);  // room for the port's lock file, not for the program
         if (boxes.Boxes().size() == 1 && c.folder == Folder::ReadOnly)
             QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        if (boxes.Last().text == QStringLiteral("Program Upload Complete!"))
+        if (boxes.Last().text.startsWith(QStringLiteral("Program Upload Complete!")))
             codeAtComplete = File("OLD.hex");
     });
+    std::optional<FailingFileCalls> stuck;
+    if (c.folder == Folder::OldFileStays)
+        stuck.emplace(QStringLiteral("OLD.nam"), false);
     main.Action(QStringLiteral("mnuFileUploadProgram"))->trigger();
+    stuck.reset();
     full.reset();
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_EQ(boxes.Boxes().size(), c.answers.size() + 1) << Titles().join(QLatin1Char('|')).toStdString();
@@ -277,6 +286,13 @@ TEST_P(ReplacementTest, TheOldProgramStaysWholeUntilTheUploadHasItsFiles)
             << boxes.Last().text.toStdString();
         EXPECT_TRUE(boxes.Last().text.endsWith(QStringLiteral("The old program was kept.")));
         EXPECT_EQ(boxes.Last().icon, BoxIcon::Critical);
+    }
+    if (c.folder == Folder::OldFileStays) {
+        EXPECT_EQ(boxes.Last().text,
+                  QStringLiteral("Program Upload Complete!\r\n\r\nThe old file %1 could not be removed and stays beside "
+                                 "the new program: Input/output error (Error Number = %2).")
+                      .arg(QDir::toNativeSeparators(Path("OLD.nam")))
+                      .arg(EIO));
     }
     if (c.board == '8' && !c.after.isEmpty())
         EXPECT_TRUE(codeAtComplete.startsWith(":10200000030A11181F262D343B424950575E656C\r\n"));
