@@ -60,7 +60,7 @@ QString ProgramRepair::Text(const SetRepair& repair)
     case SetRepair::Outcome::Finished: {
         QString text = step + QStringLiteral("It has been finished: %1 are the new files.").arg(Names(repair.files));
         if (!repair.removed.isEmpty())
-            text += QStringLiteral(" %1 of the old program are gone.").arg(Names(repair.removed));
+            text += QStringLiteral(" The old program's other files are gone: %1.").arg(Names(repair.removed));
         return text;
     }
     case SetRepair::Outcome::Undone:
