@@ -4,10 +4,12 @@
 #include "link/dataimage.h"
 #include "link/frmdataxfr.h"
 #include "shell/frmnewfile.h"
+#include "shell/programcopy.h"
 #include "tests/support/codefilemaker.h"
 #include "tests/support/filecalls.h"
 #include "tests/support/nextmodal.h"
 #include "tests/support/routesfixture.h"
+#include "tests/support/scriptedboxes.h"
 #include "tests/support/smalldisk.h"
 #include "tools/boardsim/plsboard.h"
 
@@ -171,8 +173,9 @@ TEST_F(ShellProgramTransferTest, ADownloadThatFailsStillBringsThePollAndTheBrows
 // upload has its files, which then take its place; its files of other extensions go. A folder
 // that fills while the upload's question is open keeps the old program, and one box says so; a
 // read-only folder stops the upload in the dialog, before the board is read. An old file that
-// cannot be removed stays, and the box that says the upload is complete names it.
-enum class Folder { Free, Full, ReadOnly, OldFileStays };
+// cannot be removed stays, and the box that says the upload is complete names it. A Save As onto
+// the program that was cut short earlier is finished before the upload asks its question.
+enum class Folder { Free, Full, ReadOnly, OldFileStays, CutShort };
 
 struct Replacement {
     const char* name;
@@ -203,6 +206,8 @@ const Replacement kReplacements[] = {
     {"PLSUploadIntoAReadOnlyFolder", 'E', {BoxAnswer::Ok}, -1, false, {}, Folder::ReadOnly},
     {"UploadBesideAnOldFileThatCannotGo", '8', {BoxAnswer::Yes, BoxAnswer::Ok}, -1, false,
      {"OLD.KPF", "OLD.hex", "OLD.lcf", "OLD.nam", "OLD.rev"}, Folder::OldFileStays},
+    {"UploadIntoAProgramASaveAsLeftHalfDone", '8', {BoxAnswer::Ok, BoxAnswer::Yes, BoxAnswer::Ok}, -1, false,
+     {"OLD.KPF", "OLD.hex", "OLD.lcf", "OLD.rev"}, Folder::CutShort},
 };
 
 class ReplacementTest : public ShellTransferTest, public ::testing::WithParamInterface<Replacement> {};
@@ -229,6 +234,17 @@ TEST_P(ReplacementTest, TheOldProgramStaysWholeUntilTheUploadHasItsFiles)
     for (int a = 0x2000; a < 0x4000; ++a)
         sim.Poke(a, static_cast<std::uint8_t>(a * 7 + 3));
     CamBoard();
+    if (c.folder == Folder::CutShort) {
+        // Press saved as OLD, killed once its journal is written (its new files, then the
+        // journal's two file calls), before any file of OLD changed.
+        const QString folder = install.PathOf(QStringLiteral("prog"));
+        const ProgramFileSet press(folder, QStringLiteral("Press"));
+        const int call = static_cast<int>(press.FileNames().size()) + 3;
+        ASSERT_TRUE(KilledAtFileCall::Run(call, [&press, folder] {
+            ScriptedBoxes none;
+            (void)ProgramCopy(none, nullptr, {}).Run(press, folder, QStringLiteral("OLD"), QString());
+        }));
+    }
     if (c.silenceFrom >= 0) {
         boardsim::Switches s;
         s.silenceFromByte = c.silenceFrom;
@@ -276,8 +292,14 @@ TEST_P(ReplacementTest, TheOldProgramStaysWholeUntilTheUploadHasItsFiles)
         EXPECT_EQ(boxes.Last().title, QStringLiteral("New File"));
         EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Error Number = ")));
     } else {
-        EXPECT_EQ(boxes.Boxes()[1].title,
+        const size_t question = c.folder == Folder::CutShort ? 2 : 1;
+        EXPECT_EQ(boxes.Boxes()[question].title,
                   c.board == 'E' ? QStringLiteral("PLS Upload [OLD]") : QStringLiteral("Program Upload [OLD]"));
+    }
+    if (c.folder == Folder::CutShort) {
+        EXPECT_EQ(boxes.Boxes()[1].title, QStringLiteral("Tavlin Program"));
+        EXPECT_EQ(boxes.Boxes()[1].text, QStringLiteral("The replacing of the program OLD was cut short. It has been "
+                                                         "finished: OLD.KPF, OLD.lcf, OLD.rev are the new files."));
     }
     if (c.folder == Folder::Full) {
         // One box, under the job's title: the program named, the old one kept.
