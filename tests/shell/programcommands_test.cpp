@@ -332,6 +332,24 @@ TEST_F(ProgramFilesTest, ARenameCutShortIsFinishedWhenTheProgramIsSelectedNext)
     EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("p/MOTOR.kpf")));
 }
 
+TEST_F(ProgramFilesTest, ARenameOfAProgramWhoseEarlierRenameWasCutShortFinishesThatFirst)
+{
+    PumpFolder();
+    const QString folder = Path(QStringLiteral("p"));
+    ASSERT_TRUE(KilledAtFileCall::Run(4, [folder] {
+        (void)ProgramRename(ProgramFileSet(folder, QStringLiteral("PUMP")), QStringLiteral("MOTOR")).Run();
+    }));
+    // PUMP, still current, is renamed again: it is MOTOR by then, and MOTOR becomes FAN.
+    boxes.Answer(BoxAnswer::Ok);
+    services.textInput.Answer(QStringLiteral("FAN"));
+    routes.RenameProgram(false);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("The rename of the program PUMP to MOTOR was cut short. It has been "
+                                                "finished: the program's files are named MOTOR."));
+    EXPECT_EQ(install.Names(QStringLiteral("p")), (QStringList{"ALPHA.kpf", "FAN.HEX", "FAN.kpf", "FAN.lin", "pump2.kpf"}));
+    EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("p/FAN.kpf")));
+}
+
 TEST_F(ProgramFilesTest, TwoFilesThatWouldMeetOnOneNameStopTheRenameBeforeItsFirstFile)
 {
     PumpFolder();
