@@ -155,7 +155,9 @@ bool WriteBeside(Pending& file, const QByteArray& bytes, bool replacing = true)
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < kNameAttempts; ++attempt) {
         file.fresh = HiddenBeside(file.target, "new");
-        fd = FileCall(file.fresh) ? ::open(file.fresh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode) : -1;
+        fd = FileCall(file.fresh)
+                 ? ::open(file.fresh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode)
+                 : -1;
         if (fd < 0 && errno != EEXIST) {
             file.fresh.clear();
             return false;
@@ -328,7 +330,8 @@ bool ParseJournal(const QByteArray& bytes, Journal* journal)
         } else if (fields[0] == "D" && fields.size() == 2) {
             journal->removed << QByteArray::fromPercentEncoding(fields[1]);
         } else if (fields[0] == "M" && fields.size() == 3) {
-            journal->moves.append({QByteArray::fromPercentEncoding(fields[1]), QByteArray::fromPercentEncoding(fields[2])});
+            journal->moves.append(
+                {QByteArray::fromPercentEncoding(fields[1]), QByteArray::fromPercentEncoding(fields[2])});
         } else {
             return false;
         }

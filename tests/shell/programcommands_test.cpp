@@ -261,7 +261,8 @@ TEST_F(ProgramFilesTest, ANameTakenByAnyFileOfTheNewProgramIsRefusedBeforeTheFir
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Last().title, kRenameTitle);
         // The box names the file in the way.
-        EXPECT_EQ(boxes.Last().text, QStringLiteral("Can not rename to existing file.   ") + Path(QStringLiteral("p/") + c.entry));
+        EXPECT_EQ(boxes.Last().text,
+                  QStringLiteral("Can not rename to existing file.   ") + Path(QStringLiteral("p/") + c.entry));
         EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
         EXPECT_EQ(install.Names(QStringLiteral("p")), before);
         EXPECT_EQ(install.Read(QStringLiteral("p/PUMP.nam")), "B100,Flow\r\n");
@@ -346,7 +347,8 @@ TEST_F(ProgramFilesTest, ARenameOfAProgramWhoseEarlierRenameWasCutShortFinishesT
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Last().text, QStringLiteral("The rename of the program PUMP to MOTOR was cut short. It has been "
                                                 "finished: the program's files are named MOTOR."));
-    EXPECT_EQ(install.Names(QStringLiteral("p")), (QStringList{"ALPHA.kpf", "FAN.HEX", "FAN.kpf", "FAN.lin", "pump2.kpf"}));
+    EXPECT_EQ(install.Names(QStringLiteral("p")),
+              (QStringList{"ALPHA.kpf", "FAN.HEX", "FAN.kpf", "FAN.lin", "pump2.kpf"}));
     EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("p/FAN.kpf")));
 }
 

@@ -54,8 +54,8 @@ FileResult Upload(StagedProgram& staged)
     if (!project.ok)
         return project;
     const QDir beside(QFileInfo(staged.StagedProjectFile()).absolutePath());
-    return staged.Place(
-        {{beside.filePath(QStringLiteral("P.HEX")), "new code"}, {beside.filePath(QStringLiteral("P.REV")), "new rev"}});
+    return staged.Place({{beside.filePath(QStringLiteral("P.HEX")), "new code"},
+                         {beside.filePath(QStringLiteral("P.REV")), "new rev"}});
 }
 
 FileResult Upload(const QString& folder)
@@ -128,7 +128,8 @@ TEST(ProgramRepair, AKillAtAnyFileCallLeavesTheOldOrTheNewProgramWholeAtTheNextS
         for (int call = 1;; ++call) {
             SCOPED_TRACE(testing::Message() << operation.name << ", killed at file call " << call);
             const Folder folder(operation.before);
-            const bool killed = KilledAtFileCall::Run(call, [&operation, &folder] { (void)operation.run(folder.Path()); });
+            const bool killed =
+                KilledAtFileCall::Run(call, [&operation, &folder] { (void)operation.run(folder.Path()); });
             // The next selection of the program in the browser.
             const ProgramRepair::Result repaired = ProgramRepair::Run(folder.Path(QStringLiteral("P.KPF")));
             const Files found = folder.Found();
@@ -151,21 +152,25 @@ TEST(ProgramRepair, AKillAtAnyFileCallLeavesTheOldOrTheNewProgramWholeAtTheNextS
                     EXPECT_TRUE(text.contains(QStringLiteral("It has been undone"))) << text.toStdString();
             }
             // The browser goes on with the program under the name it has now.
-            const QString project = found.contains(QStringLiteral("Q.KPF")) ? QStringLiteral("Q.KPF") : QStringLiteral("P.KPF");
+            const QString project =
+                found.contains(QStringLiteral("Q.KPF")) ? QStringLiteral("Q.KPF") : QStringLiteral("P.KPF");
             EXPECT_EQ(repaired.projectFile, folder.Path(project));
         }
         EXPECT_GT(finished, 0) << operation.name;
     }
 }
 
-// The old copies a box names ("NAME (the old TARGET)") are there and hold the old content.
-void ExpectCopiesNamed(const QString& text, const Folder& folder, const Files& old)
+// The old copies a box names ("NAME (the old TARGET)") are there and hold the old content; the
+// number of them named.
+int ExpectCopiesNamed(const QString& text, const Folder& folder, const Files& old)
 {
     static const QRegularExpression copy(QStringLiteral("(\\.[^ ]+\\.old) \\(the old ([^)]+)\\)"));
-    for (auto it = copy.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch named = it.next();
-        EXPECT_EQ(folder.Read(named.captured(1)), old.value(named.captured(2))) << named.captured(0).toStdString();
+    int named = 0;
+    for (auto it = copy.globalMatch(text); it.hasNext(); ++named) {
+        const QRegularExpressionMatch match = it.next();
+        EXPECT_EQ(folder.Read(match.captured(1)), old.value(match.captured(2))) << match.captured(0).toStdString();
     }
+    return named;
 }
 
 TEST(ProgramRepair, WhenThePutBackFailsTooTheBoxSaysWhichFilesAreNewAndWhichOld)
@@ -178,13 +183,14 @@ TEST(ProgramRepair, WhenThePutBackFailsTooTheBoxSaysWhichFilesAreNewAndWhichOld)
         QString failingFrom;
         std::function<QString(const QString& folder)> run;  // the text of the box
         Files found;                                       // the folder's files afterwards
-        QStringList said;                                  // what the box says of them
+        QString said;                                      // what the box says of them
+        int copies;                                        // old copies it names
         Files repaired;                                    // after the next selection
     } cases[] = {
         {"Save As onto a program", Joined(kOld, kSource), "P.KPF",
          [](const QString& folder) { return ProgramRepair::Described(SaveAs(folder)); },
          Joined(Joined(kOld, kSource), {{"P.HEX", "new code"}}),
-         {"New: P.HEX.", "Old: P.KPF, P.REV."},
+         "Not every file could be put back. New: P.HEX. Old: P.KPF, P.REV. The old copies wait beside them: ", 1,
          Joined(Joined(kSource, kNew), {{"P.LIN", "init"}})},
         {"an upload into an existing name", kOld, "P.HEX",
          [](const QString& folder) {
@@ -193,11 +199,11 @@ TEST(ProgramRepair, WhenThePutBackFailsTooTheBoxSaysWhichFilesAreNewAndWhichOld)
              return staged.NotPlacedText(Upload(staged));
          },
          Joined(kOld, {{"P.KPF", "8\r\n"}}),
-         {"New: P.KPF.", "Old: P.HEX, P.REV."},
+         "Not every file could be put back. New: P.KPF. Old: P.HEX, P.REV. The old copies wait beside them: ", 1,
          kNew},
         {"Rename", kOld, "Q.KPF", [](const QString& folder) { return ProgramRepair::Described(Rename(folder)); },
          {{"Q.HEX", "old code"}, {"P.KPF", "D\r\n"}, {"P.REV", "old rev"}, {"P.LIN", "init"}},
-         {"P.HEX is now Q.HEX.", "Kept their names: P.KPF, P.LIN, P.REV."},
+         "Not every file could be put back. P.HEX is now Q.HEX. Kept their names: P.KPF, P.LIN, P.REV. ", 0,
          kRenamed},
     };
     for (const auto& c : cases) {
@@ -209,18 +215,16 @@ TEST(ProgramRepair, WhenThePutBackFailsTooTheBoxSaysWhichFilesAreNewAndWhichOld)
             text = c.run(folder.Path());
         }
         EXPECT_EQ(folder.Found(), c.found);
-        EXPECT_TRUE(text.startsWith(QStringLiteral("Input/output error")) || text.contains(QStringLiteral("(Error Number = 5)")))
-            << text.toStdString();
-        for (const QString& said : c.said)
-            EXPECT_TRUE(text.contains(QStringLiteral("Not every file could be put back. ") + said) || text.contains(QLatin1Char(' ') + said))
-                << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Input/output error"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.said)) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("kept"))) << text.toStdString();
         EXPECT_TRUE(text.endsWith(ProgramRepair::kRepairedNextTime)) << text.toStdString();
-        ExpectCopiesNamed(text, folder, c.before);
+        EXPECT_EQ(ExpectCopiesNamed(text, folder, c.before), c.copies);
 
         const ProgramRepair::Result repaired = ProgramRepair::Run(folder.Path(QStringLiteral("P.KPF")));
         ASSERT_EQ(repaired.texts.size(), 1);
-        EXPECT_TRUE(repaired.texts.front().contains(QStringLiteral("It has been finished"))) << repaired.texts.front().toStdString();
+        EXPECT_TRUE(repaired.texts.front().contains(QStringLiteral("It has been finished")))
+            << repaired.texts.front().toStdString();
         EXPECT_EQ(folder.Found(), c.repaired);
         EXPECT_TRUE(folder.Hidden().isEmpty()) << folder.Hidden().join(QLatin1Char(' ')).toStdString();
     }
