@@ -143,8 +143,8 @@ void RSComm::UploadProgram()
     } else {
         const FileResult written = ProgramFiles::ReplaceAll(files);
         if (!written.ok) {
-            ErrorBox::Show(boxes_, QStringLiteral("RSComm-Upload Program"), written.errorNumber, written.description,
-                           BoxIcon::Information, BoxButtons::Ok);
+            ErrorBox::Show(boxes_, QStringLiteral("RSComm-Upload Program"), written.errorNumber,
+                           TextFile::Described(written), BoxIcon::Information, BoxButtons::Ok);
             return;
         }
     }

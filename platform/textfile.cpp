@@ -539,6 +539,12 @@ void TextFile::SetFileCallHook(std::function<int(const QString& path)> hook)
     FileCallHook() = std::move(hook);
 }
 
+QString TextFile::Described(const FileResult& failure)
+{
+    return failure.mixed.isEmpty() ? failure.description
+                                   : failure.description + QStringLiteral("\r\n\r\n") + failure.mixed;
+}
+
 FileResult TextFile::Failure(const QFileDevice& file)
 {
     // The file layer keeps the system's text but not its number: the number is the one whose

@@ -117,6 +117,9 @@ public:
     // if the system had refused it (0: the call is made). Empty: nothing runs.
     static void SetFileCallHook(std::function<int(const QString& path)> hook);
 
+    // The failure's text, followed by what is where when the files could not all be put back.
+    static QString Described(const FileResult& failure);
+
     // The system's number (errno) and text of what went wrong with `file`.
     static FileResult Failure(const QFileDevice& file);
     // The system's error number (errno) and its text.

@@ -36,7 +36,7 @@ QString ProgramRepair::Described(const FileResult& failure)
 {
     if (failure.mixed.isEmpty())
         return failure.description;
-    return failure.description + QStringLiteral("\r\n\r\n") + failure.mixed + QLatin1Char(' ') + kRepairedNextTime;
+    return TextFile::Described(failure) + QLatin1Char(' ') + kRepairedNextTime;
 }
 
 QString ProgramRepair::Text(const SetRepair& repair)

@@ -333,6 +333,6 @@ void TransferCommands::WritePLSFiles(StagedProgram* staged)
     }
     const FileResult written = ProgramFiles::ReplaceAll(files);
     if (!written.ok)
-        ErrorBox::Show(ctx_.boxes, kPLSUploadTitle, written.errorNumber, written.description, BoxIcon::Information,
-                       BoxButtons::Ok);
+        ErrorBox::Show(ctx_.boxes, kPLSUploadTitle, written.errorNumber, ProgramRepair::Described(written),
+                       BoxIcon::Information, BoxButtons::Ok);
 }
