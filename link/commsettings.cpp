@@ -90,7 +90,8 @@ bool CommSettings::WriteFiles(const Values& values)
     }
     const FileResult result = TextFile::ReplaceAll(files);
     if (!result.ok)
-        ErrorBox::Show(boxes_, kSaveTitle, result.errorNumber, result.description, BoxIcon::Information, BoxButtons::Ok);
+        ErrorBox::Show(boxes_, kSaveTitle, result.errorNumber, TextFile::Described(result), BoxIcon::Information,
+                       BoxButtons::Ok);
     return result.ok;
 }
 

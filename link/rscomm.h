@@ -87,9 +87,10 @@ public:
     void UploadFile(const QString& KPF_FileName);
     void UploadProgram();
     // Puts an upload's files in place once the whole program is read, all or none; false after it
-    // has said what was kept. Unset: the files replace the program's own. Set by the shell for an
-    // upload that takes the place of a program on disk.
-    std::function<bool(const QList<ProgramFiles::Content>&)> PlaceUpload;
+    // has said what was kept. A text put into the note is said in the box that says the upload is
+    // complete. Unset: the files replace the program's own. Set by the shell for an upload that
+    // takes the place of a program on disk.
+    std::function<bool(const QList<ProgramFiles::Content>&, QString* note)> PlaceUpload;
     bool WritingIdent() const { return writingIdent_; }
     bool ReadingIdent() const { return readingIdent_; }
     QString CurrentProgramAdd() const { return currentProgramAdd_; }

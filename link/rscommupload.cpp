@@ -136,18 +136,22 @@ void RSComm::UploadProgram()
     files.push_back({programFiles_.code, text});
 
     // "Complete!" only once the program is in place.
+    QString note;
     if (PlaceUpload) {
-        if (!PlaceUpload(files))
+        if (!PlaceUpload(files, &note))
             return;
     } else {
         const FileResult written = ProgramFiles::ReplaceAll(files);
         if (!written.ok) {
-            ErrorBox::Show(boxes_, QStringLiteral("RSComm-Upload Program"), written.errorNumber, written.description,
-                           BoxIcon::Information, BoxButtons::Ok);
+            ErrorBox::Show(boxes_, QStringLiteral("RSComm-Upload Program"), written.errorNumber,
+                           TextFile::Described(written), BoxIcon::Information, BoxButtons::Ok);
             return;
         }
     }
-    boxes_.Show(kUploadTitle, QStringLiteral("Program Upload Complete!"), BoxIcon::Information, BoxButtons::Ok);
+    boxes_.Show(kUploadTitle,
+                note.isEmpty() ? QStringLiteral("Program Upload Complete!")
+                               : QStringLiteral("Program Upload Complete!") + kTwoBreaks + note,
+                BoxIcon::Information, BoxButtons::Ok);
     OnlineMode = PortOpen();  // a close asked for during the box stands
 }
 

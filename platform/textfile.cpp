@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <cerrno>
@@ -21,6 +22,26 @@ constexpr int kNameAttempts = 100;
 constexpr qsizetype kNameCharsKept = 48;  // keeps the hidden names within the system's name length
 constexpr mode_t kNewFileMode = 0666;     // less the umask, as for any new file
 constexpr mode_t kPermissionBits = 07777;
+constexpr int kHighestErrorNumber = 256;
+
+const QByteArray kJournalHeader = "quorvia-file-set 1";
+
+std::function<int(const QString&)>& FileCallHook()
+{
+    static std::function<int(const QString&)> hook;
+    return hook;
+}
+
+// Before each call that changes a folder's entries, with the name it makes or removes. False with
+// errno set: the call is not made.
+bool FileCall(const QByteArray& path)
+{
+    const int number = FileCallHook() ? FileCallHook()(QFile::decodeName(path)) : 0;
+    if (number == 0)
+        return true;
+    errno = number;
+    return false;
+}
 
 // One file of a set being replaced: its new content waits under a hidden name beside the target,
 // and the old file is kept under another until the whole set is in place.
@@ -28,9 +49,42 @@ struct Pending {
     QByteArray target;
     QByteArray fresh;       // the new content, written and checked
     QByteArray old;         // the old file, kept while the set is swapped in
+    bool hadOld = false;    // the target was there when the set was journalled
     bool oldMoved = false;  // the old file stepped aside (no hard links) instead of being linked
     bool swapped = false;
 };
+
+bool Exists(const QByteArray& path)
+{
+    struct stat entry {};
+    return ::lstat(path.constData(), &entry) == 0;
+}
+
+bool SameFile(const QByteArray& a, const QByteArray& b)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::lstat(a.constData(), &first) == 0 && ::lstat(b.constData(), &second) == 0
+           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// Each step is one call, so that a repair that is itself cut short can be run again.
+bool Rename(const QByteArray& from, const QByteArray& to)
+{
+    return FileCall(to) && ::rename(from.constData(), to.constData()) == 0;
+}
+
+bool Unlink(const QByteArray& path)
+{
+    if (!FileCall(path))
+        return false;
+    return ::unlink(path.constData()) == 0 || errno == ENOENT;
+}
+
+QString NameOf(const QByteArray& path)
+{
+    return QFileInfo(QFile::decodeName(path)).fileName();
+}
 
 QString FinalPath(const QString& path)
 {
@@ -46,6 +100,8 @@ QByteArray FolderOf(const QByteArray& path)
     return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
 }
 
+// ".NAME.<16 hexadecimal digits>.KIND" beside the target: the hidden names of a replace, which
+// RepairInterrupted knows again by that form.
 QByteArray HiddenBeside(const QByteArray& target, const char* kind)
 {
     const qsizetype slash = target.lastIndexOf('/');
@@ -55,6 +111,18 @@ QByteArray HiddenBeside(const QByteArray& target, const char* kind)
                                .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))
                                .arg(QLatin1String(kind));
     return target.left(slash + 1) + QFile::encodeName(hidden);
+}
+
+// The same hidden name with another kind.
+QByteArray OtherKind(const QByteArray& hidden, const char* kind)
+{
+    return hidden.left(hidden.lastIndexOf('.') + 1) + kind;
+}
+
+const QRegularExpression& HiddenPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.(.+)\\.[0-9a-f]{16}\\.(new|old|journal)$"));
+    return pattern;
 }
 
 bool WriteAll(int fd, const QByteArray& bytes)
@@ -76,17 +144,20 @@ bool WriteAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-// Writes, flushes and checks the new content beside the target. False with errno set.
-bool WriteBeside(Pending& file, const QByteArray& bytes)
+// Writes, flushes and checks the new content beside the target; `replacing`: the content is to
+// replace the target, whose permissions it takes. False with errno set.
+bool WriteBeside(Pending& file, const QByteArray& bytes, bool replacing = true)
 {
     struct stat existing {};
-    const bool exists = ::stat(file.target.constData(), &existing) == 0;
+    const bool exists = replacing && ::stat(file.target.constData(), &existing) == 0;
     if (exists && S_ISREG(existing.st_mode) && ::access(file.target.constData(), W_OK) != 0)
         return false;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < kNameAttempts; ++attempt) {
         file.fresh = HiddenBeside(file.target, "new");
-        fd = ::open(file.fresh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+        fd = FileCall(file.fresh)
+                 ? ::open(file.fresh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode)
+                 : -1;
         if (fd < 0 && errno != EEXIST) {
             file.fresh.clear();
             return false;
@@ -112,55 +183,80 @@ bool WriteBeside(Pending& file, const QByteArray& bytes)
     return ok;
 }
 
-// Puts the new content in place, keeping the old file. False with errno set.
+// Puts the new content in place, keeping the old file under the name the journal gave it.
+// False with errno set.
 bool SwapIn(Pending& file)
 {
-    struct stat existing {};
-    if (::lstat(file.target.constData(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-        for (int attempt = 0; file.old.isEmpty() && attempt < kNameAttempts; ++attempt) {
-            const QByteArray old = HiddenBeside(file.target, "old");
-            if (::link(file.target.constData(), old.constData()) == 0) {
-                file.old = old;
-            } else if (errno != EEXIST) {
-                // A file system without hard links: the old file steps aside instead.
-                if (::rename(file.target.constData(), old.constData()) != 0)
-                    return false;
-                file.old = old;
-                file.oldMoved = true;
-            }
-        }
-        if (file.old.isEmpty())
+    if (file.hadOld) {
+        if (!FileCall(file.old))
             return false;
+        if (::link(file.target.constData(), file.old.constData()) != 0) {
+            if (errno == EEXIST)
+                return false;
+            // A file system without hard links: the old file steps aside instead.
+            if (!Rename(file.target, file.old))
+                return false;
+            file.oldMoved = true;
+        }
     }
-    if (::rename(file.fresh.constData(), file.target.constData()) != 0)
+    if (!Rename(file.fresh, file.target))
         return false;
-    file.fresh.clear();
     file.swapped = true;
     return true;
 }
 
-// Undoes what was done for the file: the old file back in place, the hidden names gone. Errors
-// are ignored; the failure that led here is the one reported.
-void Discard(Pending& file)
+// Puts the old file back in place of the new one. False with errno set.
+bool PutBack(Pending& file)
 {
-    const int number = errno;
-    if (!file.fresh.isEmpty())
-        ::unlink(file.fresh.constData());
     if (file.swapped || file.oldMoved) {
-        if (!file.old.isEmpty())
-            ::rename(file.old.constData(), file.target.constData());
-        else
-            ::unlink(file.target.constData());
-    } else if (!file.old.isEmpty()) {
-        ::unlink(file.old.constData());
+        if (file.hadOld ? !Rename(file.old, file.target) : !Unlink(file.target))
+            return false;
+    } else if (file.hadOld && Exists(file.old) && !Unlink(file.old)) {
+        return false;
     }
-    file = Pending{};
-    errno = number;
+    file.swapped = false;
+    file.oldMoved = false;
+    return true;
+}
+
+QString MixedText(const QStringList& fresh, const QStringList& old, const QStringList& copies)
+{
+    QString text = QStringLiteral("Not every file could be put back.");
+    if (!fresh.isEmpty())
+        text += QStringLiteral(" New: ") + fresh.join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (!old.isEmpty())
+        text += QStringLiteral(" Old: ") + old.join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (!copies.isEmpty())
+        text += QStringLiteral(" The old copies wait beside them: ") + copies.join(QStringLiteral(", "))
+                + QLatin1Char('.');
+    return text;
+}
+
+// What is where after a put-back that did not go through.
+QString MixedText(const std::vector<Pending>& files)
+{
+    QStringList fresh;
+    QStringList old;
+    QStringList copies;
+    for (const Pending& file : files) {
+        if (file.swapped) {
+            fresh << NameOf(file.target);
+            if (file.hadOld && Exists(file.old))
+                copies << NameOf(file.old) + QStringLiteral(" (the old ") + NameOf(file.target) + QLatin1Char(')');
+        } else if (file.oldMoved) {
+            copies << NameOf(file.old) + QStringLiteral(" (the old ") + NameOf(file.target) + QLatin1Char(')');
+        } else if (file.hadOld) {
+            old << NameOf(file.target);
+        }
+    }
+    return MixedText(fresh, old, copies);
 }
 
 // Renames, refusing a name that is taken. False with errno set.
 bool MoveWithoutReplacing(const QByteArray& from, const QByteArray& to)
 {
+    if (!FileCall(to))
+        return false;
 #ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return true;
@@ -178,7 +274,7 @@ bool MoveWithoutReplacing(const QByteArray& from, const QByteArray& to)
 
 // The file at `path` is the one `before` describes, unchanged: a failed replacement that put the
 // old file back leaves it so, one that lost it does not.
-bool SameFile(const QByteArray& path, const struct stat& before)
+bool UnchangedSince(const QByteArray& path, const struct stat& before)
 {
     struct stat now {};
     return ::stat(path.constData(), &now) == 0 && S_ISREG(now.st_mode) && now.st_dev == before.st_dev
@@ -195,16 +291,289 @@ void SyncFolder(const QByteArray& folder)
     ::close(fd);
 }
 
+// The journal of a set: written whole and synced before the first file of the set changes, and
+// removed after the last. "R target new old" for a file replaced (old "-" when there was none),
+// "D target" for one that goes once the set is in place, "M from to" for a move. Paths are
+// percent-encoded, one entry a line.
+struct Journal {
+    QByteArray path;
+    std::vector<Pending> replaced;
+    QList<QByteArray> removed;
+    QList<QPair<QByteArray, QByteArray>> moves;
+};
+
+QByteArray Encoded(const QByteArray& path)
+{
+    return path.toPercentEncoding("/");
+}
+
+QByteArray JournalBytes(const Journal& journal)
+{
+    QByteArray bytes = kJournalHeader + '\n';
+    for (const Pending& file : journal.replaced)
+        bytes += "R " + Encoded(file.target) + ' ' + Encoded(file.fresh) + ' '
+                 + (file.hadOld ? Encoded(file.old) : QByteArray("-")) + '\n';
+    for (const QByteArray& path : journal.removed)
+        bytes += "D " + Encoded(path) + '\n';
+    for (const auto& [from, to] : journal.moves)
+        bytes += "M " + Encoded(from) + ' ' + Encoded(to) + '\n';
+    return bytes;
+}
+
+bool ParseJournal(const QByteArray& bytes, Journal* journal)
+{
+    const QList<QByteArray> lines = bytes.split('\n');
+    if (lines.isEmpty() || lines.front() != kJournalHeader || !bytes.endsWith('\n'))
+        return false;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (lines[i].isEmpty())
+            continue;
+        const QList<QByteArray> fields = lines[i].split(' ');
+        if (fields[0] == "R" && fields.size() == 4) {
+            Pending file;
+            file.target = QByteArray::fromPercentEncoding(fields[1]);
+            file.fresh = QByteArray::fromPercentEncoding(fields[2]);
+            file.hadOld = fields[3] != "-";
+            if (file.hadOld)
+                file.old = QByteArray::fromPercentEncoding(fields[3]);
+            journal->replaced.push_back(file);
+        } else if (fields[0] == "D" && fields.size() == 2) {
+            journal->removed << QByteArray::fromPercentEncoding(fields[1]);
+        } else if (fields[0] == "M" && fields.size() == 3) {
+            journal->moves.append(
+                {QByteArray::fromPercentEncoding(fields[1]), QByteArray::fromPercentEncoding(fields[2])});
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Written beside `first` under a hidden name, whole or not at all. False with errno set.
+bool WriteJournal(Journal& journal, const QByteArray& first)
+{
+    Pending file;
+    file.target = first;
+    if (!WriteBeside(file, JournalBytes(journal), false))
+        return false;
+    journal.path = OtherKind(file.fresh, "journal");
+    if (!Rename(file.fresh, journal.path)) {
+        const int number = errno;
+        ::unlink(file.fresh.constData());
+        journal.path.clear();
+        errno = number;
+        return false;
+    }
+    SyncFolder(FolderOf(journal.path));
+    return true;
+}
+
+void RemoveJournal(const Journal& journal)
+{
+    if (journal.path.isEmpty())
+        return;
+    if (Unlink(journal.path))
+        SyncFolder(FolderOf(journal.path));
+}
+
+// Every file holds its new content: the old copies and the files that were to go are removed.
+// Those of `removed` that cannot go are listed in `stayed`.
+void FinishReplace(const std::vector<Pending>& files, const QList<QByteArray>& removed, QList<FileLeft>* stayed)
+{
+    QSet<QByteArray> folders;
+    for (const Pending& file : files)
+        folders.insert(FolderOf(file.target));
+    // The new names reach the disk before the old copies go.
+    for (const QByteArray& folder : std::as_const(folders))
+        SyncFolder(folder);
+    for (const Pending& file : files) {
+        if (file.hadOld && Exists(file.old))
+            (void)Unlink(file.old);  // a hidden copy that stays is removed by the next repair
+    }
+    for (const QByteArray& path : removed) {
+        if (Exists(path) && !Unlink(path) && stayed)
+            stayed->append({QFile::decodeName(path), TextFile::SystemFailure(errno)});
+    }
+}
+
+// The repair of a replace: finished when every new file is in place or waits whole, else undone.
+SetRepair RepairReplace(Journal& journal)
+{
+    SetRepair repair;
+    for (const Pending& file : journal.replaced)
+        repair.files << QFile::decodeName(file.target);
+    for (const QByteArray& path : std::as_const(journal.removed))
+        repair.removed << QFile::decodeName(path);
+    // A new file that is gone was renamed into place, unless the target shows otherwise: an old
+    // copy still linked to it, or no target at all. With no old copy left either, it was renamed
+    // only when no other file still waits (the old copies go once every file is in place).
+    bool forward = true;
+    bool waiting = false;
+    std::vector<bool> unsure(journal.replaced.size(), false);
+    for (size_t i = 0; i < journal.replaced.size(); ++i) {
+        Pending& file = journal.replaced[i];
+        file.swapped = !Exists(file.fresh);
+        waiting = waiting || !file.swapped;
+        if (!file.swapped)
+            continue;
+        if (!Exists(file.target) || (file.hadOld && Exists(file.old) && SameFile(file.old, file.target)))
+            file.swapped = forward = false;  // lost
+        else if (file.hadOld && !Exists(file.old))
+            unsure[i] = true;
+    }
+    for (size_t i = 0; i < journal.replaced.size(); ++i) {
+        if (unsure[i] && (waiting || !forward))
+            journal.replaced[i].swapped = forward = false;  // lost before its old copy was made
+    }
+    int number = 0;
+    if (forward) {
+        for (Pending& file : journal.replaced) {
+            if (file.swapped)
+                continue;
+            if (!Rename(file.fresh, file.target)) {
+                number = errno;
+                forward = false;
+                break;
+            }
+            file.swapped = true;
+        }
+    }
+    if (forward) {
+        FinishReplace(journal.replaced, journal.removed, nullptr);
+        RemoveJournal(journal);
+        repair.outcome = SetRepair::Outcome::Finished;
+        return repair;
+    }
+    // Undone: every old file back first; the new files go only once all are back, so that a
+    // repair cut short here can still finish the replace.
+    bool back = true;
+    for (size_t i = journal.replaced.size(); i-- > 0;) {
+        Pending& file = journal.replaced[i];
+        if (file.swapped) {
+            const bool restored = file.hadOld ? Exists(file.old) && Rename(file.old, file.target) : Unlink(file.target);
+            if (!restored) {
+                number = number ? number : (errno ? errno : ENOENT);
+                back = false;
+                continue;
+            }
+            file.swapped = false;
+        } else if (file.hadOld && Exists(file.old)) {
+            // A copy still linked to the file in place, or the old file stepped aside.
+            const bool restored = SameFile(file.old, file.target) || Exists(file.target) ? Unlink(file.old)
+                                                                                       : Rename(file.old, file.target);
+            if (!restored) {
+                number = number ? number : errno;
+                back = false;
+                file.oldMoved = !Exists(file.target);
+            }
+        }
+    }
+    if (back) {
+        for (const Pending& file : journal.replaced)
+            (void)Unlink(file.fresh);
+        RemoveJournal(journal);
+        repair.outcome = SetRepair::Outcome::Undone;
+        return repair;
+    }
+    repair.outcome = SetRepair::Outcome::Failed;
+    repair.failure = TextFile::SystemFailure(number ? number : EIO);
+    repair.failure.mixed = MixedText(journal.replaced);
+    return repair;
+}
+
+QString MovesText(const QList<QPair<QByteArray, QByteArray>>& moves)
+{
+    QStringList moved;
+    QStringList kept;
+    for (const auto& [from, to] : moves) {
+        if (Exists(to) && !Exists(from))
+            moved << NameOf(from) + QStringLiteral(" is now ") + NameOf(to);
+        else
+            kept << NameOf(from);
+    }
+    QString text = QStringLiteral("Not every file could be put back.");
+    if (!moved.isEmpty())
+        text += QLatin1Char(' ') + moved.join(QStringLiteral(", ")) + QLatin1Char('.');
+    if (!kept.isEmpty())
+        text += QStringLiteral(" Kept their names: ") + kept.join(QStringLiteral(", ")) + QLatin1Char('.');
+    return text;
+}
+
+// The repair of a move: finished when every file still has one of its two names, else undone.
+SetRepair RepairMoves(const Journal& journal)
+{
+    SetRepair repair;
+    bool forward = true;
+    for (const auto& [from, to] : journal.moves) {
+        repair.moves.append({QFile::decodeName(from), QFile::decodeName(to)});
+        if (Exists(from) == Exists(to))
+            forward = false;
+    }
+    int number = 0;
+    if (forward) {
+        for (const auto& [from, to] : journal.moves) {
+            if (Exists(from) && !MoveWithoutReplacing(from, to)) {
+                number = errno;
+                forward = false;
+                break;
+            }
+        }
+    }
+    if (forward) {
+        RemoveJournal(journal);
+        repair.outcome = SetRepair::Outcome::Finished;
+        return repair;
+    }
+    bool back = true;
+    for (const auto& [from, to] : journal.moves) {
+        if (Exists(to) && !Exists(from) && !MoveWithoutReplacing(to, from)) {
+            number = number ? number : errno;
+            back = false;
+        }
+    }
+    if (back) {
+        RemoveJournal(journal);
+        repair.outcome = SetRepair::Outcome::Undone;
+        return repair;
+    }
+    repair.outcome = SetRepair::Outcome::Failed;
+    repair.failure = TextFile::SystemFailure(number ? number : EIO);
+    repair.failure.mixed = MovesText(journal.moves);
+    return repair;
+}
+
 }  // namespace
+
+void TextFile::SetFileCallHook(std::function<int(const QString& path)> hook)
+{
+    FileCallHook() = std::move(hook);
+}
+
+QString TextFile::Described(const FileResult& failure)
+{
+    return failure.mixed.isEmpty() ? failure.description
+                                   : failure.description + QStringLiteral("\r\n\r\n") + failure.mixed;
+}
 
 FileResult TextFile::Failure(const QFileDevice& file)
 {
-    FileResult result;
-    result.ok = false;
-    result.errorNumber = static_cast<int>(file.error());
-    if (result.errorNumber == 0)
-        result.errorNumber = static_cast<int>(QFileDevice::UnspecifiedError);
-    result.description = file.errorString();
+    // The file layer keeps the system's text but not its number: the number is the one whose
+    // text it is (errno itself while it still holds it).
+    const int current = errno;
+    const QString text = file.errorString();
+    if (current != 0 && qt_error_string(current) == text)
+        return SystemFailure(current);
+    for (int number = 1; number < kHighestErrorNumber; ++number) {
+        if (qt_error_string(number) == text)
+            return SystemFailure(number);
+    }
+    // Texts of the file layer's own: a folder opened as a file, or no text at all.
+    const auto* named = qobject_cast<const QFile*>(&file);
+    if (named && QFileInfo(named->fileName()).isDir())
+        return SystemFailure(EISDIR);
+    FileResult result = SystemFailure(EIO);
+    if (!text.isEmpty())
+        result.description = text;
     return result;
 }
 
@@ -265,7 +634,8 @@ FileResult TextFile::WriteBytes(const QString& path, const QByteArray& bytes)
     return ReplaceAll({FileContent{path, bytes}});
 }
 
-FileResult TextFile::ReplaceAll(const QList<FileContent>& files, QString* failedPath)
+FileResult TextFile::ReplaceAll(const QList<FileContent>& files, QString* failedPath, const QStringList& removed,
+                                QList<FileLeft>* stayed)
 {
     std::vector<Pending> pending;
     pending.reserve(static_cast<size_t>(files.size()));
@@ -273,12 +643,20 @@ FileResult TextFile::ReplaceAll(const QList<FileContent>& files, QString* failed
     std::vector<QByteArray> targets;
     std::vector<struct stat> before(static_cast<size_t>(files.size()));
     std::vector<bool> existed(static_cast<size_t>(files.size()), false);
-    auto failure = [&](size_t i, int number) {
+    const auto failure = [&](size_t i, int number) {
         if (failedPath)
             *failedPath = files[static_cast<qsizetype>(i)].path;
         FileResult result = SystemFailure(number);
-        result.oldKept = existed[i] && SameFile(targets[i], before[i]);
+        result.oldKept = existed[i] && UnchangedSince(targets[i], before[i]);
         return result;
+    };
+    const auto discardWritten = [&pending] {
+        const int number = errno;
+        for (const Pending& written : pending) {
+            if (!written.fresh.isEmpty())
+                (void)Unlink(written.fresh);
+        }
+        errno = number;
     };
     for (const FileContent& content : files) {
         const size_t i = pending.size();
@@ -289,49 +667,128 @@ FileResult TextFile::ReplaceAll(const QList<FileContent>& files, QString* failed
         file.target = targets[i];
         if (!WriteBeside(file, content.bytes)) {
             const int number = errno;
-            for (Pending& written : pending)
-                Discard(written);
+            discardWritten();
             return failure(i, number);
+        }
+        struct stat existing {};
+        file.hadOld = ::lstat(file.target.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
+        if (file.hadOld)
+            file.old = OtherKind(file.fresh, "old");
+    }
+    Journal journal;
+    for (const QString& path : removed)
+        journal.removed << QFile::encodeName(path);
+    // A single file needs no journal: its rename is the whole step.
+    if (!pending.empty() && pending.size() + static_cast<size_t>(journal.removed.size()) > 1) {
+        journal.replaced = pending;
+        if (!WriteJournal(journal, pending.front().target)) {
+            const int number = errno;
+            discardWritten();
+            return failure(0, number);
         }
     }
     for (size_t i = 0; i < pending.size(); ++i) {
-        if (!SwapIn(pending[i])) {
-            const int number = errno;
-            for (size_t j = pending.size(); j-- > 0;)
-                Discard(pending[j]);
-            return failure(i, number);
+        if (SwapIn(pending[i]))
+            continue;
+        const int number = errno;
+        // The old files go back first; the new ones go only once every old one is back, so that
+        // the journal still lets the repair finish the set when one cannot go back.
+        bool back = true;
+        for (size_t j = i + 1; j-- > 0;)
+            back = PutBack(pending[j]) && back;
+        if (!back) {
+            FileResult mixed = failure(i, number);
+            mixed.oldKept = false;
+            mixed.mixed = MixedText(pending);
+            return mixed;
         }
+        for (Pending& file : pending)
+            file.fresh = Exists(file.fresh) ? file.fresh : QByteArray();
+        discardWritten();
+        RemoveJournal(journal);
+        return failure(i, number);
     }
-    QSet<QByteArray> folders;
-    for (Pending& file : pending) {
-        if (!file.old.isEmpty())
-            ::unlink(file.old.constData());
-        folders.insert(FolderOf(file.target));
-    }
-    // The new names reach the disk too; a folder that cannot be synced is no failure of the write.
-    for (const QByteArray& folder : std::as_const(folders))
-        SyncFolder(folder);
+    FinishReplace(pending, journal.removed, stayed);
+    RemoveJournal(journal);
     return {};
 }
 
 FileResult TextFile::MoveAll(const QList<FileMove>& moves)
 {
+    Journal journal;
+    for (const FileMove& move : moves)
+        journal.moves.append({QFile::encodeName(move.from), QFile::encodeName(move.to)});
+    if (moves.size() > 1 && !WriteJournal(journal, journal.moves.front().first))
+        return SystemFailure(errno).On(moves.front().from);
     QSet<QByteArray> folders;
     for (qsizetype i = 0; i < moves.size(); ++i) {
-        const QByteArray from = QFile::encodeName(moves[i].from);
-        const QByteArray to = QFile::encodeName(moves[i].to);
+        const auto& [from, to] = journal.moves[i];
         if (!MoveWithoutReplacing(from, to)) {
-            const int number = errno;
+            FileResult failure = SystemFailure(errno).On(moves[i].from);
+            bool back = true;
             for (qsizetype j = i; j-- > 0;)
-                (void)MoveWithoutReplacing(QFile::encodeName(moves[j].to), QFile::encodeName(moves[j].from));
-            return SystemFailure(number).On(moves[i].from);
+                back = MoveWithoutReplacing(journal.moves[j].second, journal.moves[j].first) && back;
+            if (back)
+                RemoveJournal(journal);
+            else
+                failure.mixed = MovesText(journal.moves);
+            return failure;
         }
         folders.insert(FolderOf(from));
         folders.insert(FolderOf(to));
     }
     for (const QByteArray& folder : std::as_const(folders))
         SyncFolder(folder);
+    RemoveJournal(journal);
     return {};
+}
+
+QList<SetRepair> TextFile::RepairInterrupted(const QString& folder,
+                                             const std::function<bool(const QString& fileName)>& concerns)
+{
+    QList<SetRepair> repairs;
+    const QDir dir(folder);
+    const QByteArray here = QFile::encodeName(QDir::cleanPath(dir.absolutePath()));
+    const auto ours = [&](const QByteArray& path) { return FolderOf(path) == here && concerns(NameOf(path)); };
+    // Hidden files that a journal still needs: those of a journal that could not be repaired, and
+    // of journals of other files.
+    QSet<QByteArray> needed;
+    const QStringList hidden = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& name : hidden) {
+        const QRegularExpressionMatch match = HiddenPattern().match(name);
+        if (!match.hasMatch() || match.captured(2) != QLatin1String("journal"))
+            continue;
+        Journal journal;
+        journal.path = QFile::encodeName(dir.filePath(name));
+        QByteArray bytes;
+        if (!ReadBytes(dir.filePath(name), &bytes).ok || !ParseJournal(bytes, &journal)) {
+            if (!concerns(match.captured(1)))
+                needed.insert(journal.path);
+            continue;  // no journal of ours: it is renamed into place only once written whole
+        }
+        bool concerned = false;
+        for (const Pending& file : journal.replaced)
+            concerned = concerned || ours(file.target);
+        for (const QByteArray& path : std::as_const(journal.removed))
+            concerned = concerned || ours(path);
+        for (const auto& [from, to] : std::as_const(journal.moves))
+            concerned = concerned || ours(from) || ours(to);
+        if (concerned) {
+            repairs << (journal.moves.isEmpty() ? RepairReplace(journal) : RepairMoves(journal));
+            if (repairs.back().outcome != SetRepair::Outcome::Failed)
+                continue;
+        }
+        needed.insert(journal.path);
+        for (const Pending& file : journal.replaced)
+            needed << file.fresh << file.old;
+    }
+    for (const QString& name : hidden) {
+        const QRegularExpressionMatch match = HiddenPattern().match(name);
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        if (match.hasMatch() && concerns(match.captured(1)) && !needed.contains(path) && Exists(path))
+            (void)Unlink(path);
+    }
+    return repairs;
 }
 
 FileResult TextFile::SystemFailure(int number)

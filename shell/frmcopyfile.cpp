@@ -10,6 +10,7 @@
 #include "shell/programcopy.h"
 #include "shell/programfileset.h"
 #include "shell/programrename.h"
+#include "shell/programrepair.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -262,6 +263,9 @@ void frmCopyFile::cmdCopy_Click()
                        QStringLiteral("The destination is the source program itself: ") + destInfo.absoluteFilePath());
         return;
     }
+    // A program there that an earlier replace or rename left half-done is made whole before it is
+    // asked about and replaced.
+    ProgramRepair::Check(ctx_.boxes, QDir(destFolder).filePath(destInfo.fileName()));
     const QString existing = QDir(destFolder).filePath(InstallFolder::SpellingOnDisk(destFolder, destInfo.fileName()));
     if (QFileInfo(existing).isFile()
         && ctx_.boxes.Show(kTitle,
@@ -290,7 +294,9 @@ void frmCopyFile::cmdCopy_Click()
     const QString drive = QDir::cleanPath(destFolder) == destDriveFolder_ ? destDrive_ : QString();
     const ProgramCopy::End end = copy.Run(program, destFolder, destBase, drive);
     if (end == ProgramCopy::End::Failed) {
-        ErrorBox::Show(ctx_.boxes, kTitle, copy.Failure().errorNumber, copy.Failure().description);
+        const FileResult& failure = copy.Failure();
+        ErrorBox::Show(ctx_.boxes, kTitle, failure.errorNumber,
+                       ProgramRepair::Described(failure));
         EndCopy(false);
         return;
     }

@@ -12,6 +12,7 @@
 #include "shell/companionfiles.h"
 #include "shell/frmmdimain.h"
 #include "shell/programfileset.h"
+#include "shell/programrepair.h"
 #include "shell/programtree.h"
 
 #include <QAction>
@@ -438,6 +439,20 @@ void frmMain::filFileList_Click()
     const QString selected = BrowserSelectedFileName();
     if (selected.isEmpty())
         return;
+    // A program that a replace or rename cut short left half-done is made whole before it is shown.
+    const QString path = Utilities::GetSelectedFile(this);
+    const ProgramRepair::Result repaired = ProgramRepair::Check(ctx_.boxes, path);
+    if (!repaired.texts.isEmpty()) {
+        LoadFileList();
+        if (repaired.projectFile != path) {
+            RefreshFileList(repaired.projectFile);
+            return;
+        }
+        if (BrowserSelectedFileName().isEmpty()) {
+            ClearTree();
+            return;
+        }
+    }
     ctx_.gCurrentKpfFile = Utilities::GetSelectedFile(this);
     if (ctx_.mainWindow)
         ctx_.mainWindow->UpdateRecentFile();

@@ -12,6 +12,7 @@
 #include "shell/frmmdimain.h"
 #include "shell/programfileset.h"
 #include "shell/programrename.h"
+#include "shell/programrepair.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -167,6 +168,14 @@ void ProgramCommands::RenameProgram(bool withDialog)
 {
     if (!SelectProgramFile(withDialog, true) || !ctx_.textInput)
         return;
+    // A program that an earlier replace or rename left half-done is made whole first; a rename
+    // finished then has moved it.
+    const QString repaired = ProgramRepair::Check(ctx_.boxes, ctx_.gCurrentKpfFile).projectFile;
+    if (!QFileInfo(repaired).isFile()) {
+        routes_.dirDirList_Change();
+        return;
+    }
+    ctx_.gCurrentKpfFile = repaired;
     const std::optional<QString> answer =
         ctx_.textInput->Ask(QStringLiteral("Rename"), QStringLiteral("Please enter new program name."), QString());
     if (!answer || answer->isEmpty())
@@ -179,19 +188,25 @@ void ProgramCommands::RenameProgram(bool withDialog)
                         BoxIcon::Information, BoxButtons::Ok);
         return;
     }
-    ProgramRename rename(ProgramFileSet::Of(QFileInfo(ctx_.gCurrentKpfFile).absoluteFilePath()), newName);
+    const ProgramFileSet program = ProgramFileSet::Of(QFileInfo(ctx_.gCurrentKpfFile).absoluteFilePath());
+    // The files of the new name too: a half-done step there would otherwise stand in the way.
+    ProgramRepair::Check(ctx_.boxes, QDir(program.Folder()).filePath(newName + QLatin1Char('.') + kProjectExtension));
+    ProgramRename rename(program, newName);
     if (rename.LongName())
         ctx_.boxes.Show(kRenameTitle, QStringLiteral("Only 'Short' file names will be used.   "), BoxIcon::Information,
                         BoxButtons::Ok);
-    if (rename.TargetExists()) {
-        ctx_.boxes.Show(kRenameTitle, QStringLiteral("Can not rename to existing file.   "), BoxIcon::Information,
-                        BoxButtons::Ok);
+    const QString inTheWay = rename.TargetInTheWay();
+    if (!inTheWay.isEmpty()) {
+        ctx_.boxes.Show(kRenameTitle,
+                        QStringLiteral("Can not rename to existing file.   ") + QDir::toNativeSeparators(inTheWay),
+                        BoxIcon::Information, BoxButtons::Ok);
         return;
     }
     const FileResult renamed = rename.Run();
     if (!renamed.ok)
-        ErrorBox::Show(ctx_.boxes, kRenameTitle, renamed.errorNumber, renamed.description, BoxIcon::Information,
-                       BoxButtons::Ok);
+        ErrorBox::Show(ctx_.boxes, kRenameTitle, renamed.errorNumber,
+                       ProgramRepair::Described(renamed),
+                       BoxIcon::Information, BoxButtons::Ok);
     if (!rename.ProjectFile().isEmpty() && QFileInfo(rename.ProjectFile()).isFile())
         ctx_.gCurrentKpfFile = rename.ProjectFile();
     routes_.dirDirList_Change();

@@ -44,16 +44,17 @@ bool ProgramRename::LongName() const
     return newBase_.size() > kShortBaseLength;
 }
 
-bool ProgramRename::TargetExists() const
+QString ProgramRename::TargetInTheWay() const
 {
     const QString name = newBase_ + QLatin1Char('.') + kProjectExtension;
-    if (Taken(QDir(program_.Folder()).filePath(InstallFolder::SpellingOnDisk(program_.Folder(), name))))
-        return true;
+    const QString project = QDir(program_.Folder()).filePath(InstallFolder::SpellingOnDisk(program_.Folder(), name));
+    if (Taken(project))
+        return project;
     for (const ProgramFileSet::Move& move : Moves()) {
         if (Taken(move.target))
-            return true;
+            return move.target;
     }
-    return false;
+    return {};
 }
 
 QString ProgramRename::TargetName(const QString& fileName, ShortNames& shortNames) const

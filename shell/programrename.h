@@ -22,9 +22,9 @@ public:
 
     // The new name is longer than eight characters: the files get short names.
     bool LongName() const;
-    // A file of the new name is in the folder already, in any letter case: the project file or any
-    // other file a file of the program would become.
-    bool TargetExists() const;
+    // The entry of the new name in the folder already, in any letter case: the project file or any
+    // other file a file of the program would become; empty when there is none.
+    QString TargetInTheWay() const;
 
     // Renames every file or none; a failure names the file that could not be renamed.
     FileResult Run();

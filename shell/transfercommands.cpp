@@ -18,6 +18,7 @@
 #include "shell/frmnewfile.h"
 #include "shell/programcommands.h"
 #include "shell/programfileset.h"
+#include "shell/programrepair.h"
 #include "shell/stagedprogram.h"
 
 #include <QFileInfo>
@@ -107,6 +108,10 @@ void TransferCommands::UploadProgram()
     }
     if (!link.InUploadMode)
         return;
+    // A program that an earlier replace or rename left half-done is made whole before it is
+    // replaced again.
+    if (staged)
+        ProgramRepair::Check(ctx_.boxes, staged->CurrentProjectFile());
     if (BoardTable::IsPLS(Utilities::GetBoardCode(ctx_.gCurrentKpfFile))) {
         PLSUpload(staged.get());
         return;
@@ -117,8 +122,9 @@ void TransferCommands::UploadProgram()
         program_.GoOnline();
         link.UploadFile(ctx_.gCurrentKpfFile);
         if (staged) {
-            link.PlaceUpload = [this, program = staged.get()](const QList<ProgramFiles::Content>& files) {
-                return Place(*program, kProgramUploadTitle, files);
+            link.PlaceUpload = [this, program = staged.get()](const QList<ProgramFiles::Content>& files,
+                                                              QString* note) {
+                return Place(*program, kProgramUploadTitle, files, note);
             };
         }
         const auto unhook = qScopeGuard([&link] { link.PlaceUpload = nullptr; });
@@ -130,17 +136,21 @@ void TransferCommands::UploadProgram()
     program_.ClosingSteps();
 }
 
-bool TransferCommands::Place(StagedProgram& staged, const QString& title, const QList<FileContent>& files)
+bool TransferCommands::Place(StagedProgram& staged, const QString& title, const QList<FileContent>& files,
+                             QString* note)
 {
     const FileResult placed = staged.Place(files);
     if (!placed.ok) {
-        if (staged.InPlace())
-            ErrorBox::Show(ctx_.boxes, title, placed.errorNumber, placed.description, BoxIcon::Information,
-                           BoxButtons::Ok);
-        else
-            ctx_.boxes.Show(title, staged.NotPlacedText(placed), BoxIcon::Critical, BoxButtons::Ok);
+        ctx_.boxes.Show(title, staged.NotPlacedText(placed), BoxIcon::Critical, BoxButtons::Ok);
+        return false;
     }
-    return staged.InPlace();
+    // The old files that stayed are told in the box that says the upload is complete, or alone.
+    const QString stayed = staged.StayedText();
+    if (note)
+        *note = stayed;
+    else if (!stayed.isEmpty())
+        ctx_.boxes.Show(title, stayed, BoxIcon::Information, BoxButtons::Ok);
+    return true;
 }
 
 void TransferCommands::GoOnWith(const StagedProgram* staged)
@@ -323,6 +333,6 @@ void TransferCommands::WritePLSFiles(StagedProgram* staged)
     }
     const FileResult written = ProgramFiles::ReplaceAll(files);
     if (!written.ok)
-        ErrorBox::Show(ctx_.boxes, kPLSUploadTitle, written.errorNumber, written.description, BoxIcon::Information,
-                       BoxButtons::Ok);
+        ErrorBox::Show(ctx_.boxes, kPLSUploadTitle, written.errorNumber, ProgramRepair::Described(written),
+                       BoxIcon::Information, BoxButtons::Ok);
 }

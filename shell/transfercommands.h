@@ -40,7 +40,9 @@ private:
     void PLSUpload(StagedProgram* staged = nullptr);
     // The upload's files take the staged program's place, with one box under `title` when they
     // cannot; true once the program is in place.
-    bool Place(StagedProgram& staged, const QString& title, const QList<FileContent>& files);
+    // False after a box has said what became of the program. `note`: where the text of old files
+    // that stayed goes; null: it gets a box of its own.
+    bool Place(StagedProgram& staged, const QString& title, const QList<FileContent>& files, QString* note = nullptr);
     // The current program after an upload: the new one once in place, else the old one.
     void GoOnWith(const StagedProgram* staged);
     bool Confirm(TransferQuestion::Kind kind);

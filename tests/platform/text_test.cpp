@@ -271,6 +271,38 @@ TEST(TextFile, AWriteThatCannotBeginGivesTheSystemsError)
     EXPECT_EQ(install.Read(QStringLiteral("dir/inside.txt")), QByteArray("x"));
 }
 
+// The file layer's failures carry the system's number, as every other box does, not the file
+// layer's own code (5 for any failed open, 6 for any failed remove).
+TEST(TextFile, AFailureCarriesTheSystemsErrorNumber)
+{
+    TempInstall install;
+    install.Write(QStringLiteral("file.txt"), "x");
+    ASSERT_TRUE(QDir(install.Root()).mkpath(QStringLiteral("dir/inside")));
+    const struct {
+        const char* what;
+        std::function<bool(QFile&)> fail;  // false: failed, as wanted
+        const char* path;
+        int number;
+    } cases[] = {
+        {"open of a missing file", [](QFile& f) { return f.open(QIODevice::ReadOnly); }, "missing.txt", ENOENT},
+        {"open below a file", [](QFile& f) { return f.open(QIODevice::ReadOnly); }, "file.txt/f.txt", ENOTDIR},
+        {"open of a folder", [](QFile& f) { return f.open(QIODevice::ReadOnly); }, "dir", EISDIR},
+        {"remove of a folder", [](QFile& f) { return f.remove(); }, "dir", EISDIR},
+        {"open of a name too long", [](QFile& f) { return f.open(QIODevice::ReadOnly); }, nullptr, ENAMETOOLONG},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile file(c.path ? install.PathOf(QString::fromLatin1(c.path)) : install.PathOf(QString(300, QLatin1Char('n'))));
+        errno = 0;  // the number comes from the file layer's failure, not from a call made before
+        ASSERT_FALSE(c.fail(file));
+        errno = 0;
+        const FileResult failure = TextFile::Failure(file);
+        EXPECT_FALSE(failure.ok);
+        EXPECT_EQ(failure.errorNumber, c.number);
+        EXPECT_EQ(failure.description, qt_error_string(c.number));
+    }
+}
+
 TEST(TextFile, ReplaceAllPutsBackWhatWasReplacedWhenALaterFileCannotGoInPlace)
 {
     // c.txt is a folder: the new content of c.txt is written, but cannot take the folder's place,

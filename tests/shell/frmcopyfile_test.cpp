@@ -1,8 +1,11 @@
 // "Save Tavlin File As...": the names it starts with, the copy with its questions and boxes, the
 // browser and the current program afterwards, Cancel and closing during a copy.
 #include "shell/frmcopyfile.h"
+#include "shell/programcopy.h"
+#include "tests/support/filecalls.h"
 #include "tests/support/nextmodal.h"
 #include "tests/support/routesfixture.h"
+#include "tests/support/scriptedboxes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -210,6 +213,36 @@ TEST_F(SaveAsTest, ReplacingAProgramAsksAndKeepsItsOtherFiles)
     EXPECT_EQ(install.Read(QStringLiteral("q/newpump.kpf")), "D\r\n");
     EXPECT_EQ(install.Read(QStringLiteral("q/NEWPUMP.DOC")), "notes");
     EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("q/newpump.kpf")));
+}
+
+TEST_F(SaveAsTest, AnEarlierSaveAsCutShortIsFinishedBeforeTheProgramIsAskedAboutAgain)
+{
+    install.Write(QStringLiteral("q/NEW.KPF"), "E\r\n");
+    install.Write(QStringLiteral("q/NEW.HEX"), "old");
+    // Killed after the first copy went in (file calls: three new files, the journal's two, then
+    // two a file).
+    const QString from = Path(QStringLiteral("p"));
+    const QString to = Path(QStringLiteral("q"));
+    ASSERT_TRUE(KilledAtFileCall::Run(8, [from, to] {
+        ScriptedBoxes none;
+        (void)ProgramCopy(none, nullptr, {}).Run(ProgramFileSet(from, QStringLiteral("PUMP")), to, QStringLiteral("NEW"),
+                                                 QString());
+    }));
+    ASSERT_EQ(install.Read(QStringLiteral("q/NEW.HEX")), "12345");
+    ASSERT_EQ(install.Read(QStringLiteral("q/NEW.KPF")), "E\r\n");
+    Dialog().lblDestination(1)->setText(to + QLatin1Char('/'));
+    boxes.Answer(BoxAnswer::Ok);
+    boxes.Answer(BoxAnswer::No);
+    CopyAs(QStringLiteral("NEW"));
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[0].title, QStringLiteral("Tavlin Program"));
+    EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("The replacing of the program NEW was cut short. It has been "
+                                                    "finished: NEW.HEX, NEW.KPF, NEW.LIN are the new files."));
+    EXPECT_EQ(boxes.Last().text,
+              QStringLiteral("The Tavlin program NEW.KPF already exists. Do you want to replace the existing program?"));
+    EXPECT_EQ(Files("q"), (QStringList{"NEW.HEX", "NEW.KPF", "NEW.LIN"}));
+    EXPECT_EQ(install.Read(QStringLiteral("q/NEW.KPF")), "D\r\n");
+    EXPECT_EQ(install.Read(QStringLiteral("q/NEW.LIN")), "init\r\n");
 }
 
 TEST_F(SaveAsTest, TwoFilesThatWouldMeetOnOneNameStopTheCopyBeforeItsFirstFile)

@@ -1,6 +1,8 @@
 // The program-file commands on files in a temporary folder, through the program's own routes and
 // the program browser: choosing, deleting, renaming and searching a program.
 #include "shell/frmviewresults.h"
+#include "shell/programrename.h"
+#include "tests/support/filecalls.h"
 #include "tests/support/routesfixture.h"
 
 #include <QAction>
@@ -179,10 +181,10 @@ TEST_F(ProgramFilesTest, RenameRefusesAnExistingProgramAndNamesThatAreNoPlainBas
     PumpFolder();
     const struct {
         const char* name;
-        const char* text;  // the one box shown; none when null
+        const char* inTheWay;  // the file the box names; null: the box of a name that is no plain base name
     } cases[] = {
-        {"pump", "Can not rename to existing file.   "},
-        {"Alpha", "Can not rename to existing file.   "},
+        {"pump", "PUMP.kpf"},
+        {"Alpha", "ALPHA.kpf"},
         {"../x", nullptr},
         {"a/b", nullptr},
         {"..", nullptr},
@@ -202,7 +204,9 @@ TEST_F(ProgramFilesTest, RenameRefusesAnExistingProgramAndNamesThatAreNoPlainBas
         routes.RenameProgram(false);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Last().title, kRenameTitle);
-        EXPECT_EQ(boxes.Last().text, c.text ? QString::fromLatin1(c.text) : invalid);
+        EXPECT_EQ(boxes.Last().text, c.inTheWay ? QStringLiteral("Can not rename to existing file.   ")
+                                                      + Path(QStringLiteral("p/") + QString::fromLatin1(c.inTheWay))
+                                                : invalid);
         EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
     }
     // An empty answer and Cancel end the command at once.
@@ -256,7 +260,9 @@ TEST_F(ProgramFilesTest, ANameTakenByAnyFileOfTheNewProgramIsRefusedBeforeTheFir
         routes.RenameProgram(false);
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Last().title, kRenameTitle);
-        EXPECT_EQ(boxes.Last().text, QStringLiteral("Can not rename to existing file.   "));
+        // The box names the file in the way.
+        EXPECT_EQ(boxes.Last().text,
+                  QStringLiteral("Can not rename to existing file.   ") + Path(QStringLiteral("p/") + c.entry));
         EXPECT_EQ(boxes.Last().icon, BoxIcon::Information);
         EXPECT_EQ(install.Names(QStringLiteral("p")), before);
         EXPECT_EQ(install.Read(QStringLiteral("p/PUMP.nam")), "B100,Flow\r\n");
@@ -302,6 +308,48 @@ TEST_F(ProgramFilesTest, AFileThatCannotBeRenamedPutsBackTheOnesBeforeIt)
         EXPECT_EQ(routes.BrowserSelectedFileName(), QStringLiteral("PUMP.kpf"));
         QFile::remove(install.PathOf(odd));
     }
+}
+
+TEST_F(ProgramFilesTest, ARenameCutShortIsFinishedWhenTheProgramIsSelectedNext)
+{
+    PumpFolder();
+    // Killed after PUMP.HEX took its new name (file calls: the journal's two, then one a file).
+    const QString folder = Path(QStringLiteral("p"));
+    ASSERT_TRUE(KilledAtFileCall::Run(4, [folder] {
+        (void)ProgramRename(ProgramFileSet(folder, QStringLiteral("PUMP")), QStringLiteral("MOTOR")).Run();
+    }));
+    ASSERT_TRUE(install.Exists(QStringLiteral("p/MOTOR.HEX")));
+    ASSERT_TRUE(install.Exists(QStringLiteral("p/PUMP.kpf")));
+    boxes.Answer(BoxAnswer::Ok);
+    routes.RefreshFileList(Path(QStringLiteral("p/PUMP.kpf")));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Tavlin Program"));
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("The rename of the program PUMP to MOTOR was cut short. It has been "
+                                                "finished: the program's files are named MOTOR."));
+    EXPECT_EQ(install.Names(QStringLiteral("p")),
+              (QStringList{"ALPHA.kpf", "MOTOR.HEX", "MOTOR.kpf", "MOTOR.lin", "pump2.kpf"}));
+    EXPECT_EQ(Listed(), (QStringList{"ALPHA.kpf", "MOTOR.kpf", "pump2.kpf"}));
+    EXPECT_EQ(routes.BrowserSelectedFileName(), QStringLiteral("MOTOR.kpf"));
+    EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("p/MOTOR.kpf")));
+}
+
+TEST_F(ProgramFilesTest, ARenameOfAProgramWhoseEarlierRenameWasCutShortFinishesThatFirst)
+{
+    PumpFolder();
+    const QString folder = Path(QStringLiteral("p"));
+    ASSERT_TRUE(KilledAtFileCall::Run(4, [folder] {
+        (void)ProgramRename(ProgramFileSet(folder, QStringLiteral("PUMP")), QStringLiteral("MOTOR")).Run();
+    }));
+    // PUMP, still current, is renamed again: it is MOTOR by then, and MOTOR becomes FAN.
+    boxes.Answer(BoxAnswer::Ok);
+    services.textInput.Answer(QStringLiteral("FAN"));
+    routes.RenameProgram(false);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("The rename of the program PUMP to MOTOR was cut short. It has been "
+                                                "finished: the program's files are named MOTOR."));
+    EXPECT_EQ(install.Names(QStringLiteral("p")),
+              (QStringList{"ALPHA.kpf", "FAN.HEX", "FAN.kpf", "FAN.lin", "pump2.kpf"}));
+    EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("p/FAN.kpf")));
 }
 
 TEST_F(ProgramFilesTest, TwoFilesThatWouldMeetOnOneNameStopTheRenameBeforeItsFirstFile)

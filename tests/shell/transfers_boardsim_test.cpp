@@ -4,9 +4,12 @@
 #include "link/dataimage.h"
 #include "link/frmdataxfr.h"
 #include "shell/frmnewfile.h"
+#include "shell/programcopy.h"
 #include "tests/support/codefilemaker.h"
+#include "tests/support/filecalls.h"
 #include "tests/support/nextmodal.h"
 #include "tests/support/routesfixture.h"
+#include "tests/support/scriptedboxes.h"
 #include "tests/support/smalldisk.h"
 #include "tools/boardsim/plsboard.h"
 
@@ -15,6 +18,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <optional>
 
@@ -168,8 +172,10 @@ TEST_F(ShellProgramTransferTest, ADownloadThatFailsStillBringsThePollAndTheBrows
 // Yes, then the upload's own question and the board. The old program stays whole until the
 // upload has its files, which then take its place; its files of other extensions go. A folder
 // that fills while the upload's question is open keeps the old program, and one box says so; a
-// read-only folder stops the upload in the dialog, before the board is read.
-enum class Folder { Free, Full, ReadOnly };
+// read-only folder stops the upload in the dialog, before the board is read. An old file that
+// cannot be removed stays, and the box that says the upload is complete names it. A Save As onto
+// the program that was cut short earlier is finished before the upload asks its question.
+enum class Folder { Free, Full, ReadOnly, OldFileStays, CutShort };
 
 struct Replacement {
     const char* name;
@@ -198,6 +204,10 @@ const Replacement kReplacements[] = {
     {"UploadIntoAReadOnlyFolder", '8', {BoxAnswer::Ok}, -1, false, {}, Folder::ReadOnly},
     {"PLSUploadIntoAFullFolder", 'E', {BoxAnswer::Yes, BoxAnswer::Ok}, -1, false, {}, Folder::Full},
     {"PLSUploadIntoAReadOnlyFolder", 'E', {BoxAnswer::Ok}, -1, false, {}, Folder::ReadOnly},
+    {"UploadBesideAnOldFileThatCannotGo", '8', {BoxAnswer::Yes, BoxAnswer::Ok}, -1, false,
+     {"OLD.KPF", "OLD.hex", "OLD.lcf", "OLD.nam", "OLD.rev"}, Folder::OldFileStays},
+    {"UploadIntoAProgramASaveAsLeftHalfDone", '8', {BoxAnswer::Ok, BoxAnswer::Yes, BoxAnswer::Ok}, -1, false,
+     {"OLD.KPF", "OLD.hex", "OLD.lcf", "OLD.rev"}, Folder::CutShort},
 };
 
 class ReplacementTest : public ShellTransferTest, public ::testing::WithParamInterface<Replacement> {};
@@ -224,6 +234,17 @@ TEST_P(ReplacementTest, TheOldProgramStaysWholeUntilTheUploadHasItsFiles)
     for (int a = 0x2000; a < 0x4000; ++a)
         sim.Poke(a, static_cast<std::uint8_t>(a * 7 + 3));
     CamBoard();
+    if (c.folder == Folder::CutShort) {
+        // Press saved as OLD, killed once its journal is written (its new files, then the
+        // journal's two file calls), before any file of OLD changed.
+        const QString folder = install.PathOf(QStringLiteral("prog"));
+        const ProgramFileSet press(folder, QStringLiteral("Press"));
+        const int call = static_cast<int>(press.FileNames().size()) + 3;
+        ASSERT_TRUE(KilledAtFileCall::Run(call, [&press, folder] {
+            ScriptedBoxes none;
+            (void)ProgramCopy(none, nullptr, {}).Run(press, folder, QStringLiteral("OLD"), QString());
+        }));
+    }
     if (c.silenceFrom >= 0) {
         boardsim::Switches s;
         s.silenceFromByte = c.silenceFrom;
@@ -255,10 +276,14 @@ TEST_P(ReplacementTest, TheOldProgramStaysWholeUntilTheUploadHasItsFiles)
             full.emplace(1024);  // room for the port's lock file, not for the program
         if (boxes.Boxes().size() == 1 && c.folder == Folder::ReadOnly)
             QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        if (boxes.Last().text == QStringLiteral("Program Upload Complete!"))
+        if (boxes.Last().text.startsWith(QStringLiteral("Program Upload Complete!")))
             codeAtComplete = File("OLD.hex");
     });
+    std::optional<FailingFileCalls> stuck;
+    if (c.folder == Folder::OldFileStays)
+        stuck.emplace(QStringLiteral("OLD.nam"), false);
     main.Action(QStringLiteral("mnuFileUploadProgram"))->trigger();
+    stuck.reset();
     full.reset();
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_EQ(boxes.Boxes().size(), c.answers.size() + 1) << Titles().join(QLatin1Char('|')).toStdString();
@@ -267,8 +292,14 @@ TEST_P(ReplacementTest, TheOldProgramStaysWholeUntilTheUploadHasItsFiles)
         EXPECT_EQ(boxes.Last().title, QStringLiteral("New File"));
         EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Error Number = ")));
     } else {
-        EXPECT_EQ(boxes.Boxes()[1].title,
+        const size_t question = c.folder == Folder::CutShort ? 2 : 1;
+        EXPECT_EQ(boxes.Boxes()[question].title,
                   c.board == 'E' ? QStringLiteral("PLS Upload [OLD]") : QStringLiteral("Program Upload [OLD]"));
+    }
+    if (c.folder == Folder::CutShort) {
+        EXPECT_EQ(boxes.Boxes()[1].title, QStringLiteral("Tavlin Program"));
+        EXPECT_EQ(boxes.Boxes()[1].text, QStringLiteral("The replacing of the program OLD was cut short. It has been "
+                                                         "finished: OLD.KPF, OLD.lcf, OLD.rev are the new files."));
     }
     if (c.folder == Folder::Full) {
         // One box, under the job's title: the program named, the old one kept.
@@ -277,6 +308,13 @@ TEST_P(ReplacementTest, TheOldProgramStaysWholeUntilTheUploadHasItsFiles)
             << boxes.Last().text.toStdString();
         EXPECT_TRUE(boxes.Last().text.endsWith(QStringLiteral("The old program was kept.")));
         EXPECT_EQ(boxes.Last().icon, BoxIcon::Critical);
+    }
+    if (c.folder == Folder::OldFileStays) {
+        EXPECT_EQ(boxes.Last().text,
+                  QStringLiteral("Program Upload Complete!\r\n\r\nThe old file %1 could not be removed and stays beside "
+                                 "the new program: Input/output error (Error Number = %2).")
+                      .arg(QDir::toNativeSeparators(Path("OLD.nam")))
+                      .arg(EIO));
     }
     if (c.board == '8' && !c.after.isEmpty())
         EXPECT_TRUE(codeAtComplete.startsWith(":10200000030A11181F262D343B424950575E656C\r\n"));
