@@ -44,7 +44,7 @@ public:
     static QString Pair(int byte);
     // The line of an image made of plain hexadecimal fields: converted to MarkHex, ended by CR LF.
     static QByteArray Line(const QStringList& hexFields);
-    // Replaces the file whole with that line.
+    // Replaces the file whole with that line; a failure tells whether the old image was kept.
     static FileResult Write(const QString& path, const QStringList& hexFields);
 
 private:

@@ -69,15 +69,6 @@ bool Exists(const QString& path)
     return info.exists() && info.isFile();
 }
 
-// The bytes of a file that is there and can be read.
-std::optional<QByteArray> Contents(const QString& path)
-{
-    QByteArray bytes;
-    if (!Exists(path) || !TextFile::ReadBytes(path, &bytes).ok)
-        return std::nullopt;
-    return bytes;
-}
-
 // The leading number of the start variable once every `letter` is replaced by "0".
 qint64 StartNumber(QString text, QChar letter)
 {
@@ -272,14 +263,12 @@ void DataTransfer::ImageUpload(frmWaitDisplay& w)
     if (!NextStep(w))
         return stopped();
 
-    // The image is replaced whole or not at all; the box says "kept" only when the old image is
-    // there as it was before the write.
-    const std::optional<QByteArray> before = Contents(request_.gXfrFile);
+    // The image is replaced whole or not at all; the box says "kept" only when the file layer
+    // found the old image there as it was before the write.
     const FileResult written = DataImage::Write(request_.gXfrFile, table);
     if (written.ok)
         return;
-    const bool kept = before && Contents(request_.gXfrFile) == before;
-    const QString outcome = kept ? QStringLiteral("%1 could not be written; the old %1 was kept.").arg(file)
+    const QString outcome = written.oldKept ? QStringLiteral("%1 could not be written; the old %1 was kept.").arg(file)
                                  : QStringLiteral("%1 could not be written.").arg(file);
     boxes_.Show(kTitle, ErrorBox::Text(written.errorNumber, written.description) + QStringLiteral("\r\n\r\n") + outcome,
                 BoxIcon::Information, BoxButtons::Ok);

@@ -4,14 +4,12 @@
 #include "platform/gridmodel.h"
 #include "platform/plaintext.h"
 #include "tests/monitor/statustablefixture.h"
+#include "tests/support/childprocess.h"
 #include "tests/support/tempinstall.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -147,27 +145,12 @@ TEST_F(StatusTableFileTest, AFailedSaveLeavesTheOldFile)
                                               | QFile::ExeOther);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadOther);
-    bool failed = false;
-    if (geteuid() == 0) {
-        // Permissions do not hold for root: the save runs as nobody.
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (setgid(65534) != 0 || setuid(65534) != 0)
-                _exit(2);
-            _exit(StatusTableFile::Write(path, 49, {"W2"}).ok ? 0 : 1);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        ASSERT_NE(WEXITSTATUS(status), 2);
-        failed = WEXITSTATUS(status) == 1;
-    } else {
-        failed = !StatusTableFile::Write(path, 49, {"W2"}).ok;
-    }
+    // Permissions hold only for a user other than root.
+    const QByteArray written = ChildProcess::RunWithPermissions(
+        [&path] { return QByteArray(StatusTableFile::Write(path, 49, {"W2"}).ok ? "written" : "failed"); });
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    EXPECT_TRUE(failed);
+    EXPECT_EQ(written, QByteArray("failed"));
     EXPECT_EQ(install.Read(QStringLiteral("ro/t.tbl")), QByteArray(" 0 \r\nB1\r\n"));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QStringLiteral("t.tbl")});
 }

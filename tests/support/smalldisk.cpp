@@ -8,16 +8,28 @@
 
 #include <sys/resource.h>
 
+namespace {
+
+// Sets this process's file size limit, giving back the one it replaced.
+bool LimitFileSize(unsigned long long maxFileBytes, unsigned long long* before = nullptr)
+{
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    if (before)
+        *before = limit.rlim_cur;
+    limit.rlim_cur = static_cast<rlim_t>(maxFileBytes);
+    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+}  // namespace
+
 QByteArray SmallDisk::Run(const std::function<QByteArray()>& work) const
 {
     const qint64 maxFileBytes = maxFileBytes_;
     return ChildProcess::Run(
         [maxFileBytes] {
             std::signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{};
-            ::getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = static_cast<rlim_t>(maxFileBytes);
-            return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+            return LimitFileSize(static_cast<unsigned long long>(maxFileBytes));
         },
         work);
 }
@@ -47,19 +59,12 @@ FileResult SmallDisk::Write(const std::function<FileResult()>& write) const
 SmallDisk::Scope::Scope(qint64 maxFileBytes)
 {
     oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{};
-    ::getrlimit(RLIMIT_FSIZE, &limit);
-    oldLimit_ = limit.rlim_cur;
-    limit.rlim_cur = static_cast<rlim_t>(maxFileBytes);
-    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+    if (!LimitFileSize(static_cast<unsigned long long>(maxFileBytes), &oldLimit_))
         ADD_FAILURE() << "no file size limit";
 }
 
 SmallDisk::Scope::~Scope()
 {
-    rlimit limit{};
-    ::getrlimit(RLIMIT_FSIZE, &limit);
-    limit.rlim_cur = static_cast<rlim_t>(oldLimit_);
-    ::setrlimit(RLIMIT_FSIZE, &limit);
+    LimitFileSize(oldLimit_);
     std::signal(SIGXFSZ, oldHandler_);
 }
