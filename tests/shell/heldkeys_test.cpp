@@ -294,8 +294,15 @@ const HeldCase kCases[] = {
          frmTargetBoard& window = t.TargetBoard();
          t.PageOf(window.cmdSetToCurrTime());
      },
-     nullptr, 0, std::nullopt, [](HeldKeysTest& t) { return t.TargetWrites(); },
-     [] { return QStringList{"W43012=0", "W43010=0", "W43008=17"}; },
+     nullptr, 0, std::nullopt,
+     [](HeldKeysTest& t) {
+         // The registers written; the values are the time of day.
+         QStringList registers;
+         for (const QString& write : t.TargetWrites())
+             registers << write.section(QLatin1Char('='), 0, 0);
+         return registers;
+     },
+     [] { return QStringList{"W43012", "W43010", "W43008"}; },
      [](HeldKeysTest& t) { return !t.Sent().empty() && !t.target->cmdSetToCurrTime()->isDown(); }},
     {"DataRangeOk", Qt::Key_Return, [](HeldKeysTest& t) { HeldKeysTest::Focus(t.DataRange().cmdOk()); }, nullptr, 0,
      std::nullopt, [](HeldKeysTest& t) { return t.TransferWire(); },
