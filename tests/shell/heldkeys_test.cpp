@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -199,6 +200,12 @@ public:
         return wire;
     }
 
+    // The one question has been asked and answered.
+    bool Answered() const
+    {
+        return boxes.Boxes().size() == 1 && !qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    }
+
     // The target board's writes since the mark, once the window's loop has gone round again.
     QStringList TargetWrites()
     {
@@ -258,6 +265,15 @@ const HeldCase kCases[] = {
      },
      nullptr, 1, std::nullopt, [](HeldKeysTest& t) { return t.TargetWrites(); },
      [] { return QStringList{"W8178=0", "W8179=0", "W8177=0", "W8176=0"}; }},
+    // Alt+R asks; the user answers while the key is still down, and its repeats ask no more.
+    {"ResetFaultsByItsAccessKey", Qt::ALT | Qt::Key_R,
+     [](HeldKeysTest& t) {
+         frmTargetBoard& window = t.TargetBoard();
+         t.PageOf(window.cmdResetFaults());
+     },
+     nullptr, 1, std::nullopt, [](HeldKeysTest& t) { return t.TargetWrites(); },
+     [] { return QStringList{"W8178=0", "W8179=0", "W8177=0", "W8176=0"}; },
+     [](HeldKeysTest& t) { return t.Answered(); }},
     // The first Esc answers the question; its repeats leave the window open.
     {"EscOnTheResetFaultsQuestion", Qt::Key_Escape,
      [](HeldKeysTest& t) {

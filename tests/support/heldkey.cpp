@@ -84,15 +84,19 @@ QWidget* FocusIn(QWidget* window)
 
 QWidget* HeldKey::Focus() const
 {
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return FocusIn(modal);
-    QWidget* window = QApplication::activeWindow();
-    // The window system gives the focus back to the window under a box that closed; this
-    // platform leaves none active.
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window)
+        window = QApplication::activeWindow();
     if ((!window || !window->isVisible()) && home_ && home_->isVisible())
         window = home_;
     if (!window || !window->isVisible())
         return nullptr;
+    // The window system gives the focus back to the window under a box that closed; this
+    // platform leaves none active, so the key activates it and waits.
+    if (window == home_ && !window->isActiveWindow()) {
+        window->activateWindow();
+        return nullptr;
+    }
     return FocusIn(window);
 }
 
