@@ -236,6 +236,11 @@ const HeldCase kCases[] = {
     {"ClearChannel", Qt::Key_Return,
      [](HeldKeysTest& t) { HeldKeysTest::Focus(t.Timing().cmdClearChan()); }, nullptr, 1, std::nullopt,
      [](HeldKeysTest& t) { return t.PlsWire(); }, [] { return QStringList{"CH5 0 0 0"}; }},
+    // Alt+C asks; the user answers while the key is still down, and its repeats ask no more.
+    {"ClearChannelByItsAccessKey", Qt::ALT | Qt::Key_C,
+     [](HeldKeysTest& t) { HeldKeysTest::Focus(t.Timing().txtTmg(1)->TextBox()); }, nullptr, 1, std::nullopt,
+     [](HeldKeysTest& t) { return t.PlsWire(); }, [] { return QStringList{"CH5 0 0 0"}; },
+     [](HeldKeysTest& t) { return t.Answered(); }},
     {"ClearAll", Qt::Key_Return, [](HeldKeysTest& t) { HeldKeysTest::Focus(t.Timing().cmdClearAll()); }, nullptr, 1,
      std::nullopt, [](HeldKeysTest& t) { return t.PlsWire(); },
      [] {
@@ -265,15 +270,6 @@ const HeldCase kCases[] = {
      },
      nullptr, 1, std::nullopt, [](HeldKeysTest& t) { return t.TargetWrites(); },
      [] { return QStringList{"W8178=0", "W8179=0", "W8177=0", "W8176=0"}; }},
-    // Alt+R asks; the user answers while the key is still down, and its repeats ask no more.
-    {"ResetFaultsByItsAccessKey", Qt::ALT | Qt::Key_R,
-     [](HeldKeysTest& t) {
-         frmTargetBoard& window = t.TargetBoard();
-         t.PageOf(window.cmdResetFaults());
-     },
-     nullptr, 1, std::nullopt, [](HeldKeysTest& t) { return t.TargetWrites(); },
-     [] { return QStringList{"W8178=0", "W8179=0", "W8177=0", "W8176=0"}; },
-     [](HeldKeysTest& t) { return t.Answered(); }},
     // The first Esc answers the question; its repeats leave the window open.
     {"EscOnTheResetFaultsQuestion", Qt::Key_Escape,
      [](HeldKeysTest& t) {
