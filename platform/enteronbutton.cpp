@@ -27,8 +27,17 @@ bool IsEnter(int key)
 
 bool EnterOnButton::eventFilter(QObject* watched, QEvent* event)
 {
+    // Qt asks the focus whether it takes a key before the key may fire a shortcut, a menu's or a
+    // button's access key; the shortcut of a key the keyboard repeats fires nothing.
+    if (event->type() == QEvent::ShortcutOverride) {
+        repeating_ = static_cast<const QKeyEvent*>(event)->isAutoRepeat();
+        return false;
+    }
+    if (event->type() == QEvent::Shortcut)
+        return repeating_;
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return false;
+    repeating_ = false;
     const auto* key = static_cast<const QKeyEvent*>(event);
     // A held key is one press: its repeats, and the releases the keyboard sends between them, go
     // nowhere, whichever widget or box has the focus by now.

@@ -11,7 +11,8 @@
 // - A key held down is one press. The keyboard's repeats of Enter and Esc reach no widget, so that
 //   none presses the button the focus is on or has moved to, answers the box the press opened, or
 //   leaves a field a second time; only a new press or a click does. (Qt's buttons already take a
-//   held Space as one press.)
+//   held Space as one press.) A repeat fires no shortcut either, of a menu command or a button's
+//   access key: a held F3 or Alt+C is one command.
 class EnterOnButton : public QObject {
     Q_OBJECT
 public:
@@ -22,4 +23,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool repeating_ = false;  // the key Qt may be firing a shortcut for is a repeat
 };

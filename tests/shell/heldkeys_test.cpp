@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -45,7 +46,7 @@ class HeldKeysTest;
 // board must get for it.
 struct HeldCase {
     const char* name;
-    Qt::Key key;
+    QKeyCombination key;
     // Opens the window and gives the focus where the key goes down.
     void (*ready)(HeldKeysTest&);
     // When set, the key goes down on the box that a click on this button opens.
@@ -55,6 +56,8 @@ struct HeldCase {
     // The board's operations after the key, once the window's work is done.
     QStringList (*wire)(HeldKeysTest&);
     QStringList (*expected)();
+    // When set, the keyboard's repeats come once this holds (the press has done its work).
+    bool (*pressDone)(HeldKeysTest&) = nullptr;
 };
 
 void PrintTo(const HeldCase& c, std::ostream* os)
@@ -188,6 +191,21 @@ public:
         return wire;
     }
 
+    // The host's bytes since the mark, in hex.
+    QStringList Bytes() const
+    {
+        QStringList wire;
+        for (int byte : Sent())
+            wire << QString::number(byte, 16).toUpper();
+        return wire;
+    }
+
+    // The one question has been asked and answered.
+    bool Answered() const
+    {
+        return boxes.Boxes().size() == 1 && !qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    }
+
     // The target board's writes since the mark, once the window's loop has gone round again.
     QStringList TargetWrites()
     {
@@ -218,6 +236,11 @@ const HeldCase kCases[] = {
     {"ClearChannel", Qt::Key_Return,
      [](HeldKeysTest& t) { HeldKeysTest::Focus(t.Timing().cmdClearChan()); }, nullptr, 1, std::nullopt,
      [](HeldKeysTest& t) { return t.PlsWire(); }, [] { return QStringList{"CH5 0 0 0"}; }},
+    // Alt+C asks; the user answers while the key is still down, and its repeats ask no more.
+    {"ClearChannelByItsAccessKey", Qt::ALT | Qt::Key_C,
+     [](HeldKeysTest& t) { HeldKeysTest::Focus(t.Timing().txtTmg(1)->TextBox()); }, nullptr, 1, std::nullopt,
+     [](HeldKeysTest& t) { return t.PlsWire(); }, [] { return QStringList{"CH5 0 0 0"}; },
+     [](HeldKeysTest& t) { return t.Answered(); }},
     {"ClearAll", Qt::Key_Return, [](HeldKeysTest& t) { HeldKeysTest::Focus(t.Timing().cmdClearAll()); }, nullptr, 1,
      std::nullopt, [](HeldKeysTest& t) { return t.PlsWire(); },
      [] {
@@ -236,6 +259,9 @@ const HeldCase kCases[] = {
     {"SpaceOnClearChannel", Qt::Key_Space,
      [](HeldKeysTest& t) { HeldKeysTest::Focus(t.Timing().cmdClearChan()); }, nullptr, 1, std::nullopt,
      [](HeldKeysTest& t) { return t.PlsWire(); }, [] { return QStringList{"CH5 0 0 0"}; }},
+    // A menu command's shortcut: F3 goes on-line, once.
+    {"OnlineDataByF3", Qt::Key_F3, [](HeldKeysTest& t) { t.Mark(); }, nullptr, 0, std::nullopt,
+     [](HeldKeysTest& t) { return t.Bytes(); }, [] { return QStringList{"FF"}; }},
     {"ResetFaults", Qt::Key_Return,
      [](HeldKeysTest& t) {
          frmTargetBoard& window = t.TargetBoard();
@@ -274,6 +300,22 @@ const HeldCase kCases[] = {
          t.Mark();
      },
      nullptr, 0, std::nullopt, [](HeldKeysTest& t) { return t.TargetWrites(); }, [] { return QStringList{"W43017=27"}; }},
+    // Alt+T sets the board's clock once, however long the key stays down after the write.
+    {"SetToCurrentTimeByItsAccessKey", Qt::ALT | Qt::Key_T,
+     [](HeldKeysTest& t) {
+         frmTargetBoard& window = t.TargetBoard();
+         t.PageOf(window.cmdSetToCurrTime());
+     },
+     nullptr, 0, std::nullopt,
+     [](HeldKeysTest& t) {
+         // The registers written; the values are the time of day.
+         QStringList registers;
+         for (const QString& write : t.TargetWrites())
+             registers << write.section(QLatin1Char('='), 0, 0);
+         return registers;
+     },
+     [] { return QStringList{"W43012", "W43010", "W43008"}; },
+     [](HeldKeysTest& t) { return !t.Sent().empty() && !t.target->cmdSetToCurrTime()->isDown(); }},
     {"DataRangeOk", Qt::Key_Return, [](HeldKeysTest& t) { HeldKeysTest::Focus(t.DataRange().cmdOk()); }, nullptr, 0,
      std::nullopt, [](HeldKeysTest& t) { return t.TransferWire(); },
      [] {
@@ -308,11 +350,14 @@ TEST_P(HeldKeysTest, IsOnePressAndAnswersNoQuestion)
     for (int i = 0; i < c.questions; ++i)
         boxes.Answer(BoxAnswer::Yes);
 
-    HeldKey held(c.key, 8);
+    HeldKey held(c.key.key(), 8, c.key.keyboardModifiers());
+    if (c.pressDone)
+        held.RepeatAfter([&] { return c.pressDone(*this); });
     held.Queue();
     if (c.click)
         QTest::mouseClick(c.click(*this), Qt::LeftButton);
-    ASSERT_TRUE(EventTurns().Until([&] { return held.Released(); }));
+    // The windows' loops keep the event loop busy while a button's click animation runs.
+    ASSERT_TRUE(EventTurns(EventTurns::kTurns * 50).Until([&] { return held.Released(); }));
 
     EXPECT_EQ(c.wire(*this), c.expected());
     const std::size_t shown = c.questions + (c.userAnswer ? 1 : 0);

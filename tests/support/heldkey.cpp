@@ -1,9 +1,13 @@
 #include "tests/support/heldkey.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 HeldKey::HeldKey(Qt::Key key, int repeats, Qt::KeyboardModifiers modifiers)
     : key_(key), repeats_(repeats), modifiers_(modifiers)
@@ -23,7 +27,14 @@ void HeldKey::customEvent(QEvent* event)
 {
     if (event->type() != QEvent::User)
         return;
-    // Between windows (a box has closed, the window under it is not active yet) the key waits.
+    // Between windows (a box has closed, the window under it is not active yet) the key waits, and
+    // so do its repeats until the press has done its work.
+    if (turns_ == 1 && pressDone_ && !pressDone_()) {
+        // Looked at again after a few milliseconds, not at once: a Qt timer the press started
+        // (a button's click animation) must get its turn.
+        QTimer::singleShot(kLookAgainMs, this, [this] { QCoreApplication::postEvent(this, new QEvent(QEvent::User)); });
+        return;
+    }
     QWidget* target = Focus();
     if (!target) {
         QCoreApplication::postEvent(this, new QEvent(QEvent::User));
@@ -40,6 +51,18 @@ void HeldKey::customEvent(QEvent* event)
         Send(target, false, false);
         released_ = true;
     }
+}
+
+bool HeldKey::Released() const
+{
+    if (!released_)
+        return false;
+    // Qt shows a button pressed by its access key down for a moment before it clicks.
+    const QWidgetList widgets = QApplication::allWidgets();
+    return std::none_of(widgets.cbegin(), widgets.cend(), [](QWidget* w) {
+        const auto* button = qobject_cast<QAbstractButton*>(w);
+        return button && button->isDown();
+    });
 }
 
 namespace {
@@ -61,15 +84,19 @@ QWidget* FocusIn(QWidget* window)
 
 QWidget* HeldKey::Focus() const
 {
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return FocusIn(modal);
-    QWidget* window = QApplication::activeWindow();
-    // The window system gives the focus back to the window under a box that closed; this
-    // platform leaves none active.
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window)
+        window = QApplication::activeWindow();
     if ((!window || !window->isVisible()) && home_ && home_->isVisible())
         window = home_;
     if (!window || !window->isVisible())
         return nullptr;
+    // The window system gives the focus back to the window under a box that closed; this
+    // platform leaves none active, so the key activates it and waits.
+    if (window == home_ && !window->isActiveWindow()) {
+        window->activateWindow();
+        return nullptr;
+    }
     return FocusIn(window);
 }
 

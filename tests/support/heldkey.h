@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // A key held down: its press, the keyboard's repeats (each a release and a press marked as
@@ -18,7 +20,11 @@ public:
     // Queues the press, the repeats and the release behind the events waiting now: what the test
     // does next (a click that opens a box) comes first.
     void Queue();
-    bool Released() const { return released_; }
+    // The keyboard repeats a key only after a delay, by when the press may have done its work:
+    // the repeats wait until `pressDone` holds (else they follow the press at once).
+    void RepeatAfter(std::function<bool()> pressDone) { pressDone_ = std::move(pressDone); }
+    // The key is up, and a button its access key pressed has gone back up and clicked.
+    bool Released() const;
 
 protected:
     void customEvent(QEvent* event) override;
@@ -27,10 +33,13 @@ private:
     QWidget* Focus() const;
     void Send(QWidget* target, bool press, bool repeat);
 
+    static constexpr int kLookAgainMs = 5;
+
     Qt::Key key_;
     int repeats_;
     Qt::KeyboardModifiers modifiers_;
     QString text_;
+    std::function<bool()> pressDone_;
     QPointer<QWidget> home_;  // the window active when the key went down
     int turns_ = 0;  // of the press, the repeats and the release, those delivered or under way
     bool released_ = false;
