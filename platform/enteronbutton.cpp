@@ -25,12 +25,21 @@ bool IsEnter(int key)
 
 }  // namespace
 
+bool EnterOnButton::IsRepeat(const QKeyEvent* key) const
+{
+    // X11 sends the first repeat of a held key as a plain release and press of one moment; Qt
+    // marks only the later ones. A hand cannot release and press again within a millisecond.
+    return key->isAutoRepeat()
+           || (key->type() != QEvent::KeyRelease && key->timestamp() != 0 && key->timestamp() == releasedAt_
+               && key->key() == releasedKey_);
+}
+
 bool EnterOnButton::eventFilter(QObject* watched, QEvent* event)
 {
     // Qt asks the focus whether it takes a key before the key may fire a shortcut, a menu's or a
     // button's access key; the shortcut of a key the keyboard repeats fires nothing.
     if (event->type() == QEvent::ShortcutOverride) {
-        repeating_ = static_cast<const QKeyEvent*>(event)->isAutoRepeat();
+        repeating_ = IsRepeat(static_cast<const QKeyEvent*>(event));
         return false;
     }
     if (event->type() == QEvent::Shortcut)
@@ -41,7 +50,12 @@ bool EnterOnButton::eventFilter(QObject* watched, QEvent* event)
     const auto* key = static_cast<const QKeyEvent*>(event);
     // A held key is one press: its repeats, and the releases the keyboard sends between them, go
     // nowhere, whichever widget or box has the focus by now.
-    if (key->isAutoRepeat() && (IsEnter(key->key()) || key->key() == Qt::Key_Escape))
+    const bool repeat = IsRepeat(key);
+    if (event->type() == QEvent::KeyRelease && !repeat) {
+        releasedKey_ = key->key();
+        releasedAt_ = key->timestamp();
+    }
+    if (repeat && (IsEnter(key->key()) || key->key() == Qt::Key_Escape))
         return true;
     if (event->type() != QEvent::KeyPress || !IsEnter(key->key()))
         return false;

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+class QKeyEvent;
+
 // The program's keys on buttons and boxes, in every window; one lives for the run and watches the
 // whole application while it lives.
 // - Enter on a focused push button presses it, as Qt's dialogs do for their auto-default buttons
@@ -25,5 +27,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool IsRepeat(const QKeyEvent* key) const;
+
     bool repeating_ = false;  // the key Qt may be firing a shortcut for is a repeat
+    int releasedKey_ = 0;     // the key released last, and when
+    quint64 releasedAt_ = 0;
 };

@@ -45,8 +45,10 @@ void HeldKey::customEvent(QEvent* event)
     if (turn == 0) {
         Send(target, true, false);
     } else if (turn <= repeats_) {
-        Send(target, false, true);
-        Send(Focus(), true, true);
+        // X11 marks the first repeat as nothing but a release and a press of the same moment.
+        const bool marked = turn > 1;
+        Send(target, false, marked);
+        Send(Focus(), true, marked);
     } else {
         Send(target, false, false);
         released_ = true;
@@ -105,6 +107,10 @@ void HeldKey::Send(QWidget* target, bool press, bool repeat)
     if (!target)
         return;
     QKeyEvent key(press ? QEvent::KeyPress : QEvent::KeyRelease, key_, modifiers_, text_, repeat);
+    // Each repeat's release and press share a moment; the press and the release of the hand do not.
+    if (!press || turns_ == 1)
+        ++moment_;
+    key.setTimestamp(moment_);
     QSpontaneKeyEvent::setSpontaneous(&key);
     if (press && qt_sendShortcutOverrideEvent(target, key.timestamp(), key_, modifiers_, text_, repeat))
         return;

@@ -8,8 +8,8 @@
 
 class QWidget;
 
-// A key held down: its press, the keyboard's repeats (each a release and a press marked as
-// repeats, as the window system sends them) and its release. Each goes, when its turn comes, to
+// A key held down: its press, the keyboard's repeats (each a release and a press of one moment,
+// marked as repeats from the second on, as X11 sends them) and its release. Each goes, when its turn comes, to
 // the widget that has the focus then, in the modal window on top when there is one, as the window
 // system delivers keys; so the repeats reach whatever the press opened or moved the focus to, and
 // the window under a box the press closed.
@@ -43,4 +43,5 @@ private:
     QPointer<QWidget> home_;  // the window active when the key went down
     int turns_ = 0;  // of the press, the repeats and the release, those delivered or under way
     bool released_ = false;
+    quint64 moment_ = 1000;  // the time stamp of the key's latest event
 };
