@@ -20,6 +20,9 @@
 
 namespace {
 
+// pdftotext gives word boxes to a few ten-thousandths of a point, either side of the true line.
+constexpr double kPdfRounding = 0.01;
+
 class ResultsTest : public RoutesTest {
 protected:
     void SetUp() override
@@ -298,7 +301,7 @@ TEST_F(ResultsPrintTest, ALongTextGoesOnOverPagesAndNoLineLosesText)
     const QList<PdfFile::Word> words = file.Words();
     ASSERT_FALSE(words.isEmpty());
     EXPECT_EQ(words.first().text, QStringLiteral("line001"));
-    EXPECT_GE(words.first().yMin, 36.0);  // half an inch
+    EXPECT_GE(words.first().yMin, 36.0 - kPdfRounding);  // half an inch
     QStringList lines;
     QStringList ws;
     QString xs;
@@ -338,7 +341,7 @@ TEST_F(ResultsPrintTest, OnlyTheFirstPageStartsHalfAnInchDown)
             pageTop[word.page] = word.yMin;
     ASSERT_EQ(int(pageTop.size()), file.Pages());
     const double inLine = pageTop[1] - 36.0;  // where a word's box starts below its line's top
-    EXPECT_GE(inLine, 0.0);
+    EXPECT_GE(inLine, -kPdfRounding);
     for (const auto& [page, top] : pageTop) {
         if (page > 1) {
             EXPECT_NEAR(top, margin + inLine, 0.5) << "page " << page;
