@@ -4,6 +4,7 @@
 #include "monitor/statusaddress.h"
 #include "monitor/statusofflineimage.h"
 #include "monitor/statustableflags.h"
+#include "monitor/statustablegrid.h"
 #include "monitor/statusvalue.h"
 #include "platform/gridmodel.h"
 
@@ -95,5 +96,16 @@ void StatusRefresh::RefreshOffline()
         // The image holds bytes the table's board may not have.
         const bool onBoard = StatusAddress::Of(text, flags_.mBoardCode).onBoard;
         StatusValue::Show(grid_, r, onBoard ? image_.Columns(text) : StatusValue::NotAvailable());
+    }
+}
+
+void StatusRefresh::ShowRowsOffBoard()
+{
+    for (int r = StatusTableGrid::kHeaderRows; r < grid_.Rows(); ++r) {
+        const QString text = grid_.TextMatrix(r, kAddressCol);
+        if (r == flags_.mEditRow || text.size() < 2)
+            continue;
+        if (!StatusAddress::Of(text, flags_.mBoardCode).onBoard)
+            StatusValue::Show(grid_, r, StatusValue::NotAvailable());
     }
 }

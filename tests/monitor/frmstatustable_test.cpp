@@ -1173,7 +1173,7 @@ TEST_F(StatusTableOnline, TheOpenWindowShowsTheBoardsValuesAndSendsWhatIsTyped)
 }
 
 // A table file opened on-line: its rows that the board chosen for it does not have are read from
-// nowhere and show "N/A"; another board chosen in the list, the rows follow it.
+// nowhere and show "N/A"; another board chosen in the list, the rows follow it, also off-line.
 TEST_F(StatusTableOnline, AnOpenedTableReadsOnlyWhatItsBoardHas)
 {
     const std::pair<int, int> bytes[] = {{252, 0x2C}, {253, 0x01}, {254, 0x07}, {256, 0x2C}, {257, 0x01}};
@@ -1210,6 +1210,14 @@ TEST_F(StatusTableOnline, AnOpenedTableReadsOnlyWhatItsBoardHas)
     EXPECT_EQ(Values(3), (QStringList{"44", "2C", "", "00101100"}));
     EXPECT_TRUE(BoardOperations::From(sim.HostBytes()).contains(QStringLiteral("R257")));
 
+    // Off-line, with no image shown, no pass runs: back on board 49, what the rows showed for
+    // board 50 goes at once.
+    main.mnuViewOffline_Click();
+    ASSERT_FALSE(context.gRSComm.OnlineMode);
+    table.cboTargetBoard()->setCurrentIndex(table.cboTargetBoard()->findText(QStringLiteral("K7363")));
+    EXPECT_EQ(Values(2), na);
+    EXPECT_EQ(Values(3), na);
+    EXPECT_EQ(Values(4), (QStringList{"70300", "1129C", "00010010", "10011100"}));
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 

@@ -254,6 +254,23 @@ TEST_F(StatusRowsOffBoard, ARowFollowsTheBoardChosenForTheTable)
     EXPECT_EQ(table.Values(2), kD8272);
 }
 
+TEST_F(StatusRowsOffBoard, ABoardChangedWhileNoPassRunsShowsAtOnceWhatItDoesNotHave)
+{
+    table.flags.mBoardCode = 50;
+    table.SetAddresses(2, {"D8272", "B100", "D8272"});
+    Online();
+    table.Pass();
+    ASSERT_EQ(table.Values(4), kD8272);
+    table.grid.SetCurrent(4, 2);
+    table.Type(QStringLiteral("12"));  // the row being typed into keeps what it shows
+    link.OnlineMode = false;
+    table.flags.mBoardCode = 49;
+    table.refresh.ShowRowsOffBoard();
+    EXPECT_EQ(table.Values(2), kNA);
+    EXPECT_EQ(table.Values(3), (QStringList{"8", "8", "", "00001000"}));
+    EXPECT_EQ(table.Values(4), (QStringList{"12", "7535", "01110101", "00110101"}));
+}
+
 // A read that fails without a communication error (a garbled echo) shows no value: the row keeps
 // what the last good read showed, and the next pass reads it again.
 TEST_F(StatusOnline, AReadThatFailsLeavesTheRowAsItWas)
