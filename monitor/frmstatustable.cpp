@@ -342,6 +342,7 @@ void frmStatusTable::SetBoardList(int boardCode)
 void frmStatusTable::cboTargetBoard_Click(int index)
 {
     flags_.mBoardCode = static_cast<qint16>(StatusTableBoards::CodeOf(index));
+    refresh_.ShowRowsOffBoard();
     if (flags_.mActive)
         FocusGrid();
 }

@@ -1,6 +1,5 @@
 #include "monitor/statusgrideditor.h"
 
-#include "link/boardtable.h"
 #include "link/rscomm.h"
 #include "monitor/statusaddress.h"
 #include "monitor/statusedithost.h"
@@ -10,7 +9,6 @@
 #include "platform/messageboxes.h"
 #include "platform/numerictext.h"
 
-#include <QRegularExpression>
 #include <QScopedValueRollback>
 
 #include <charconv>
@@ -48,14 +46,6 @@ bool HasOutputs(int boardCode)
 bool IsHexLetter(QChar c)
 {
     return (c >= QLatin1Char('A') && c <= QLatin1Char('F')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
-}
-
-// A decimal number, optionally with a fraction or an exponent ("1E3"); an empty text is none.
-bool IsNumeric(const QString& text)
-{
-    static const QRegularExpression number(
-        QStringLiteral("^[ \\t]*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?[ \\t]*$"));
-    return number.match(text).hasMatch();
 }
 
 // Shortest decimal form of a single-precision number: 101, 100.4.
@@ -285,16 +275,6 @@ bool StatusGridEditor::AcceptsAddressKey(QChar key, int boardCode)
     return boardCode == 50 && kInputKeys.contains(key);
 }
 
-bool StatusGridEditor::ValidAddress(const QString& cell, const QString& address, int boardCode)
-{
-    if (cell.contains(QLatin1Char('.'))) {
-        static const QRegularExpression bit(QStringLiteral("^[BIXY][^.]*\\.[0-7]$"));
-        if (!bit.match(cell).hasMatch())
-            return false;
-    }
-    return BoardTable::ValidAdd(address, boardCode);
-}
-
 void StatusGridEditor::CommitCell(bool AutoIncrement)
 {
     const int row = grid_.Row();
@@ -306,27 +286,13 @@ void StatusGridEditor::CommitCell(bool AutoIncrement)
         return;
     }
     QString addr;
-    QString last;
-    qint64 hexByte = 0;
     if (!grid_.Text().isEmpty()) {
         grid_.SetText(grid_.Text().toUpper());
-        const QString a = grid_.TextMatrix(row, kAddressCol).toUpper();
-        last = a.right(1);
-        QString width;
-        QString number;
-        if (last == QLatin1String("H")) {
-            width = QStringLiteral("B");
-            hexByte = StatusAddress::HexByte(a);
-            number = QString::number(hexByte);
-        } else {
-            width = a.left(1);
-            number = a.mid(1);
-        }
-        if (!IsNumeric(number)) {
+        addr = StatusAddress::Normalized(grid_.TextMatrix(row, kAddressCol));
+        if (addr.isEmpty()) {
             grid_.SetText(QString());
             return;
         }
-        addr = width + number;
     }
 
     switch (grid_.Col()) {
@@ -337,9 +303,9 @@ void StatusGridEditor::CommitCell(bool AutoIncrement)
                 grid_.SetTextMatrix(row, kNameCol, kMarker);
             return;
         }
-        if (last == QLatin1String("H"))
-            grid_.SetText(NumericText::Hex(hexByte) + QLatin1Char('H'));
-        if (!ValidAddress(grid_.Text(), addr, flags_.mBoardCode)) {
+        if (StatusAddress::IsHex(grid_.Text()))
+            grid_.SetText(NumericText::Hex(StatusAddress::HexByte(grid_.Text())) + QLatin1Char('H'));
+        if (!StatusAddress::BoardHas(grid_.Text(), flags_.mBoardCode)) {
             grid_.SetText(QString());
             return;
         }
@@ -376,7 +342,7 @@ void StatusGridEditor::CommitCell(bool AutoIncrement)
         const QString address = grid_.TextMatrix(row, kAddressCol).toUpper();
         if (address.size() < 2) {
             grid_.SetText(QString());
-        } else if (!ValidAddress(address, addr, flags_.mBoardCode)) {
+        } else if (!StatusAddress::BoardHas(address, flags_.mBoardCode)) {
             // An address loaded from a file, or kept when the board changed, is checked as a
             // typed one is: refused, it leaves the row, and every value shown for it goes too.
             EmptyRow(row);
@@ -399,7 +365,7 @@ void StatusGridEditor::WriteValue(const QString& address, const QString& value)
     // Inputs are read only, and an output is written only through the byte it is mapped to.
     if (letter == QLatin1Char('X') || letter == QLatin1Char('I'))
         return;
-    const StatusAddress target = StatusAddress::Online(address, flags_.mBoardCode);
+    const StatusAddress target = StatusAddress::Of(address, flags_.mBoardCode);
     if (target.onBoard)
         link_.RSWrite(target.linkText, value);
 }

@@ -40,9 +40,6 @@ public:
     static QString NextAddress(const QString& Address);
     // Whether column 1 takes the key for the board (before the length limit).
     static bool AcceptsAddressKey(QChar key, int boardCode);
-    // The commit's check of an address: the board has it, and a bit address names bit 0 to 7 of
-    // a byte, an input or an output.
-    static bool ValidAddress(const QString& cell, const QString& address, int boardCode);
 
     bool mEditing = false;
     bool mEscPending = false;

@@ -4,6 +4,7 @@
 #include "monitor/statusaddress.h"
 #include "monitor/statusofflineimage.h"
 #include "monitor/statustableflags.h"
+#include "monitor/statustablegrid.h"
 #include "monitor/statusvalue.h"
 #include "platform/gridmodel.h"
 
@@ -53,8 +54,9 @@ PollingLoop::Next StatusRefresh::Step()
         const QString text = grid_.TextMatrix(row_, kAddressCol);
         if (row_ == flags_.mEditRow || text.size() < 2)
             continue;
-        const StatusAddress address = StatusAddress::Online(text, flags_.mBoardCode);
+        const StatusAddress address = StatusAddress::Of(text, flags_.mBoardCode);
         if (!address.onBoard) {
+            // Not read: the board has no such bytes, or the link would read others.
             StatusValue::Show(grid_, row_, StatusValue::NotAvailable());
             continue;
         }
@@ -91,6 +93,19 @@ void StatusRefresh::RefreshOffline()
         const QString text = grid_.TextMatrix(r, kAddressCol);
         if (r == flags_.mEditRow || text.size() < 2)
             continue;
-        StatusValue::Show(grid_, r, image_.Columns(text));
+        // The image holds bytes the table's board may not have.
+        const bool onBoard = StatusAddress::Of(text, flags_.mBoardCode).onBoard;
+        StatusValue::Show(grid_, r, onBoard ? image_.Columns(text) : StatusValue::NotAvailable());
+    }
+}
+
+void StatusRefresh::ShowRowsOffBoard()
+{
+    for (int r = StatusTableGrid::kHeaderRows; r < grid_.Rows(); ++r) {
+        const QString text = grid_.TextMatrix(r, kAddressCol);
+        if (r == flags_.mEditRow || text.size() < 2)
+            continue;
+        if (!StatusAddress::Of(text, flags_.mBoardCode).onBoard)
+            StatusValue::Show(grid_, r, StatusValue::NotAvailable());
     }
 }

@@ -26,6 +26,9 @@ public:
     PollingLoop::Next Step();
     // A whole off-line pass.
     void RefreshOffline();
+    // Every row whose address the table's board does not have shows "N/A" at once, seen or not:
+    // what it showed was read for another board. Run when the table's board changes.
+    void ShowRowsOffBoard();
 
     bool InOnlinePass() const { return passing_; }
     QString mLastValue;  // the last value read, as the link gave it

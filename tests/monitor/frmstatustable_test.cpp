@@ -7,6 +7,7 @@
 #include "monitor/statusvalue.h"
 #include "platform/twips.h"
 #include "shell/routes.h"
+#include "tests/monitor/boardoperations.h"
 #include "tests/support/browserroutes.h"
 #include "tests/support/layoutchecks.h"
 #include "tests/support/pdffile.h"
@@ -658,7 +659,9 @@ TEST_F(StatusTableWindow, TheOfflineViewShowsTheProgramsImageFoundWhateverItsCas
 {
     frmStatusTable& table = Open();
     install.Write(QStringLiteral("p/Press.KPF"), "D\r\n");
-    install.Write(QStringLiteral("p/PRESS.LDT"), ImageLine({0x00, 0x1F}));
+    QList<int> image(42, 0);
+    image[41] = 0x1F;
+    install.Write(QStringLiteral("p/PRESS.LDT"), ImageLine(image));
     install.Write(QStringLiteral("p/press.nam"), "");
     install.Write(QStringLiteral("p/PRESS.DOC"), "");
     services.fileDialogs.Choose(Path(QStringLiteral("p/Press.KPF")));
@@ -667,8 +670,8 @@ TEST_F(StatusTableWindow, TheOfflineViewShowsTheProgramsImageFoundWhateverItsCas
     EXPECT_EQ(table.LdtFile(), Path(QStringLiteral("p/PRESS.LDT")));
     EXPECT_EQ(table.ProgramBoard(), 68);
 
-    table.fgStatus().SetTextMatrix(2, 1, QStringLiteral("B1"));
-    table.fgStatus().SetTextMatrix(3, 1, QStringLiteral("W0"));
+    table.fgStatus().SetTextMatrix(2, 1, QStringLiteral("B41"));
+    table.fgStatus().SetTextMatrix(3, 1, QStringLiteral("W40"));
     table.chkViewOffline()->setChecked(true);
     RunUntil([&] { return Cell(3, 2) == QStringLiteral("7936"); });
     EXPECT_EQ(Cell(2, 2), QStringLiteral("31"));
@@ -1125,9 +1128,11 @@ protected:
     void SetUp() override
     {
         PollTest::SetUp();
+        services.Wire(context);
         wiring.RegisterJobs();
     }
     QString Cell(int row, int col) { return wiring.StatusTable()->fgStatus().TextMatrix(row, col); }
+    QStringList Values(int row) { return {Cell(row, 2), Cell(row, 3), Cell(row, 4), Cell(row, 5)}; }
     void Type(int row, int col, const QString& keys)
     {
         wiring.StatusTable()->fgStatus().SetCurrent(row, col);
@@ -1135,6 +1140,7 @@ protected:
         QTest::keyClick(wiring.StatusTable()->fgStatusTable(), Qt::Key_Return);
     }
 
+    ScriptedServices services;
     Routes wiring{context};
 };
 
@@ -1164,6 +1170,55 @@ TEST_F(StatusTableOnline, TheOpenWindowShowsTheBoardsValuesAndSendsWhatIsTyped)
     sim.ClearLog();
     QTest::qWait(300);
     EXPECT_TRUE(sim.HostBytes().empty());
+}
+
+// A table file opened on-line: its rows that the board chosen for it does not have are read from
+// nowhere and show "N/A"; another board chosen in the list, the rows follow it, also off-line.
+TEST_F(StatusTableOnline, AnOpenedTableReadsOnlyWhatItsBoardHas)
+{
+    const std::pair<int, int> bytes[] = {{252, 0x2C}, {253, 0x01}, {254, 0x07}, {256, 0x2C}, {257, 0x01}};
+    for (const auto& [address, value] : bytes)
+        sim.Poke(address, value);
+    install.Write(QStringLiteral("t.tbl"), " 49\r\nD254\r\nB256\r\nD252\r\nW254\r\n\r\n");
+    wiring.ShowStatusTable();
+    frmStatusTable& table = *wiring.StatusTable();
+    services.fileDialogs.Choose(install.PathOf(QStringLiteral("t.tbl")));
+    wiring.StatusTableItem(6);
+    ASSERT_EQ(table.cboTargetBoard()->currentText(), QStringLiteral("K7363"));
+    ASSERT_EQ(Cell(2, 1), QStringLiteral("D254"));
+    const QStringList na{"N/A", "N/A", "N/A", "N/A"};
+
+    // The board's whole log, from the link's opening on.
+    main.mnuViewOnline_Click();
+    ASSERT_TRUE(context.gRSComm.OnlineMode);
+    // A whole pass and the start of the next.
+    RunUntil([&] { return Cell(5, 2) == QStringLiteral("7"); });
+    table.fgStatus().SetTextMatrix(2, 2, QString());
+    RunUntil([&] { return Cell(2, 2) == QStringLiteral("N/A"); });
+    QStringList reads = BoardOperations::From(sim.HostBytes());
+    reads.removeAll(QStringLiteral("R8176"));  // the background poll's fault code
+    reads.removeDuplicates();
+    EXPECT_EQ(reads, (QStringList{"R252", "R253", "R254", "R255"}));
+    EXPECT_EQ(Values(2), na);
+    EXPECT_EQ(Values(3), na);
+    EXPECT_EQ(Values(4), (QStringList{"70300", "1129C", "00010010", "10011100"}));
+    EXPECT_EQ(Values(5), (QStringList{"7", "7", "00000000", "00000111"}));
+
+    // On board 50 the board has them.
+    table.cboTargetBoard()->setCurrentIndex(table.cboTargetBoard()->findText(QStringLiteral("K7368")));
+    RunUntil([&] { return Cell(3, 2) == QStringLiteral("44"); });
+    EXPECT_EQ(Values(3), (QStringList{"44", "2C", "", "00101100"}));
+    EXPECT_TRUE(BoardOperations::From(sim.HostBytes()).contains(QStringLiteral("R257")));
+
+    // Off-line, with no image shown, no pass runs: back on board 49, what the rows showed for
+    // board 50 goes at once.
+    main.mnuViewOffline_Click();
+    ASSERT_FALSE(context.gRSComm.OnlineMode);
+    table.cboTargetBoard()->setCurrentIndex(table.cboTargetBoard()->findText(QStringLiteral("K7363")));
+    EXPECT_EQ(Values(2), na);
+    EXPECT_EQ(Values(3), na);
+    EXPECT_EQ(Values(4), (QStringList{"70300", "1129C", "00010010", "10011100"}));
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 }  // namespace

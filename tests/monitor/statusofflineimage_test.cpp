@@ -39,7 +39,7 @@ protected:
 TEST_F(StatusOffline, ALargeMemoryBoardsImageStartsAtAddressZero)
 {
     QList<int> bytes(8176, 0);
-    bytes[1] = 0x1F;
+    bytes[41] = 0x1F;
     bytes[100] = 0x80;
     bytes[33] = 0x02;
     bytes[500] = 0x10;
@@ -51,10 +51,10 @@ TEST_F(StatusOffline, ALargeMemoryBoardsImageStartsAtAddressZero)
         const char* address;
         QStringList values;
     } cases[] = {
-        {"B0", {"0", "0", "", "00000000"}},
-        {"B1", {"31", "1F", "", "00011111"}},
-        {"1H", {"31", "1F", "", "00011111"}},
-        {"W0", {"7936", "1F00", "00011111", "00000000"}},
+        {"B40", {"0", "0", "", "00000000"}},
+        {"B41", {"31", "1F", "", "00011111"}},
+        {"29H", {"31", "1F", "", "00011111"}},
+        {"W40", {"7936", "1F00", "00011111", "00000000"}},
         {"B100.7", {"1", "1", "", "1"}},
         {"B100.6", {"0", "0", "", "0"}},
         {"F9", {"1", "1", "", "1"}},
@@ -62,7 +62,7 @@ TEST_F(StatusOffline, ALargeMemoryBoardsImageStartsAtAddressZero)
         {"B8175", {"171", "AB", "", "10101011"}},
         {"B8176", {"0", "0", "", "00000000"}},
         {"B9000", {"0", "0", "", "00000000"}},
-        {"b1", {"N/A", "N/A", "N/A", "N/A"}},
+        {"b41", {"N/A", "N/A", "N/A", "N/A"}},
         {"X10", {"N/A", "N/A", "N/A", "N/A"}},
     };
     for (const auto& c : cases)
@@ -73,7 +73,7 @@ TEST_F(StatusOffline, OtherBoardsImagesStartAtAddress70)
 {
     LoadImage(49, ImageLine({0x05, 0x06}, 150));
     EXPECT_EQ(Shown(QStringLiteral("B70")), (QStringList{"5", "5", "", "00000101"}));
-    EXPECT_EQ(Shown(QStringLiteral("B20")), (QStringList{"0", "0", "", "00000000"}));
+    EXPECT_EQ(Shown(QStringLiteral("B40")), (QStringList{"0", "0", "", "00000000"}));
     EXPECT_EQ(Shown(QStringLiteral("W70")), (QStringList{"1541", "605", "00000110", "00000101"}));
     EXPECT_EQ(Shown(QStringLiteral("X10")), (QStringList{"N/A", "N/A", "N/A", "N/A"}));
     EXPECT_EQ(Shown(QStringLiteral("W8192")), (QStringList{"0", "0", "00000000", "00000000"}));
@@ -88,10 +88,57 @@ TEST_F(StatusOffline, FlagsAreBitsFromByte32)
     EXPECT_EQ(Shown(QStringLiteral("F8")), (QStringList{"0", "0", "", "0"}));
 }
 
+// The image holds bytes that the table's board may not have: a row whose address the board does
+// not have, by any byte it covers, shows "N/A" off-line as on-line. The same image and rows, shown
+// for one board and then for another chosen in the list.
+TEST_F(StatusOffline, RowsTheTablesBoardDoesNotHaveShowNA)
+{
+    QList<int> bytes(8193, 0);
+    bytes[252] = 0x2C;
+    bytes[253] = 0x01;
+    bytes[254] = 0x07;
+    bytes[256] = 0x2C;
+    bytes[257] = 0x01;
+    bytes[16] = 4;
+    LoadImage(50, ImageLine(bytes));
+    const QStringList na{"N/A", "N/A", "N/A", "N/A"};
+    const QStringList zeros{"0", "0", "00000000", "00000000"};
+    const struct {
+        int board;
+        const char* address;
+        QStringList values;
+    } cases[] = {
+        {49, "D254", na},
+        {49, "B256", na},
+        {49, "100H", na},
+        {49, "W2", na},
+        {49, "10H", na},
+        {49, "B256.2", na},
+        {49, "D252", {"70300", "1129C", "00000001", "00101100"}},
+        {49, "W254", {"7", "7", "00000000", "00000111"}},
+        {50, "D254", {"3000007", "2DC6C7", "00000000", "00000111"}},
+        {50, "B256", {"44", "2C", "", "00101100"}},
+        {50, "100H", {"44", "2C", "", "00101100"}},
+        {50, "B256.2", {"1", "1", "", "1"}},
+        {50, "10H", na},
+        {50, "D8274", na},
+        {50, "D8272", zeros},  // beyond the image
+        {0, "D8274", zeros},
+    };
+    for (const auto& c : cases) {
+        table.flags.mBoardCode = static_cast<qint16>(c.board);
+        EXPECT_EQ(Shown(QString::fromLatin1(c.address)), c.values) << c.address << " on " << c.board;
+    }
+}
+
 TEST_F(StatusOffline, ThePassNeedsTheViewAndLeavesTheTypedRow)
 {
-    LoadImage(50, ImageLine({1, 2, 3}));
-    table.SetAddresses(2, {"B0", "B1", "B2"});
+    QList<int> bytes(35, 0);
+    bytes[32] = 1;
+    bytes[33] = 2;
+    bytes[34] = 3;
+    LoadImage(50, ImageLine(bytes));
+    table.SetAddresses(2, {"B32", "B33", "B34"});
     table.flags.mEditRow = 3;
     table.grid.ViewShows(2, 2);
     table.Pass();

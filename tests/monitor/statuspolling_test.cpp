@@ -17,7 +17,7 @@ protected:
         // The board is left alone while another operation has the link or the poll is held off.
         loop.SetMayRead([this] { return !link.IsBusy() && suspensions == 0; });
         table.refresh.UpdateCommMode = [this] { Utilities::UpdateCommMode(link, port, nullptr); };
-        table.SetAddresses(2, {"B100", "W2"});
+        table.SetAddresses(2, {"B100", "W40"});
         board.Poke(100, 200);
     }
 

@@ -46,29 +46,29 @@ protected:
 TEST_F(StatusOnline, ValuesAreShownInDecimalHexAndBinary)
 {
     sim.Poke(100, 200);
-    sim.Poke(2, 0x34);
-    sim.Poke(3, 0x12);
+    sim.Poke(40, 0x34);
+    sim.Poke(41, 0x12);
     sim.Poke(101, 0x08);
     sim.Poke(500, 0x10);
     sim.Poke(501, 0x27);
     sim.Poke(502, 0x01);
     sim.Poke(33, 0x04);
-    sim.Poke(256, 7);
-    sim.Poke(16, 9);
-    sim.Poke(49, 0xA5);
-    table.flags.mBoardCode = 49;
+    sim.Poke(304, 7);
+    sim.Poke(48, 9);
+    sim.Poke(166, 0xA5);
+    table.flags.mBoardCode = 50;
     const struct {
         const char* address;
         QStringList values;
     } rows[] = {
         {"B100", {"200", "C8", "", "11001000"}},
-        {"W2", {"4660", "1234", "00010010", "00110100"}},
+        {"W40", {"4660", "1234", "00010010", "00110100"}},
         {"B101.3", {"1", "1", "", "1"}},
         {"B101.2", {"0", "0", "", "0"}},
         {"D500", {"20000", "4E20", "01001110", "00100000"}},
         {"F10", {"1", "1", "", "1"}},
-        {"100H", {"7", "7", "", "00000111"}},
-        {"10H", {"9", "9", "", "00001001"}},
+        {"130H", {"7", "7", "", "00000111"}},
+        {"30H", {"9", "9", "", "00001001"}},  // byte 48: the high part of the row above stays there
         {"X30", {"165", "A5", "", "10100101"}},
     };
     for (int i = 0; i < static_cast<int>(std::size(rows)); ++i)
@@ -137,6 +137,138 @@ TEST_F(StatusOnline, NamesTheBoardDoesNotHaveAreNeitherReadNorWritten)
     EXPECT_EQ(HostBytes(), Bytes{});
     EXPECT_EQ(sim.Peek(10), 0);
     EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// Rows whose address the table's board does not have, by any byte it covers, however they got into
+// the table: nothing is read for them and they show "N/A", as a name the board does not map does.
+// The rows beside them are read as ever.
+class StatusRowsOffBoard : public StatusOnline {
+protected:
+    void SetUp() override
+    {
+        StatusOnline::SetUp();
+        // The bytes beyond board 49's and board 50's ends hold values, so that a read shows them.
+        const std::pair<int, int> bytes[] = {{252, 0x2C}, {253, 0x01}, {254, 0x07}, {256, 0x2C}, {257, 0x01},
+                                             {8272, 5},   {8274, 3},   {8276, 9},   {16, 4},     {100, 8}};
+        for (const auto& [address, value] : bytes)
+            sim.Poke(address, value);
+    }
+
+    // The table as its file gives it, on the file's board.
+    void Open(StatusTable& t, const QByteArray& file)
+    {
+        install.Write(QStringLiteral("t.tbl"), file);
+        StatusTableFile::Contents contents;
+        ASSERT_EQ(StatusTableFile::Read(install.PathOf(QStringLiteral("t.tbl")), &contents).status,
+                  StatusTableFile::Status::Ok);
+        t.flags.mBoardCode = static_cast<qint16>(contents.boardCode);
+        StatusTableGrid::LoadVariables(t.grid, contents.gStatusVars, contents.rows);
+    }
+    // The reads of one pass of the table, the mode bytes before it taken into account.
+    QStringList PassReads(StatusTable& t)
+    {
+        const qsizetype before = BoardOperations::From(HostBytes()).size();
+        t.Pass();
+        return BoardOperations::From(HostBytes()).mid(before);
+    }
+
+    static inline const QStringList kNA{"N/A", "N/A", "N/A", "N/A"};
+    static inline const QStringList kD252{"70300", "1129C", "00010010", "10011100"};  // 7 x 10000 + 300
+    static inline const QStringList kW254{"7", "7", "00000000", "00000111"};
+    static inline const QStringList kD8272{"30005", "7535", "01110101", "00110101"};  // 3 x 10000 + 5
+};
+
+TEST_F(StatusRowsOffBoard, LoadedRowsAreReadOnlyWhereTheBoardHasThem)
+{
+    const QStringList w8274{"3", "3", "00000000", "00000011"};
+    const struct {
+        const char* what;
+        QByteArray file;
+        QList<QStringList> values;  // rows 2 on
+        QStringList reads;
+    } cases[] = {
+        {"board 49", " 49\r\nD254\r\nB256\r\nD252\r\nW254\r\n\r\n", {kNA, kNA, kD252, kW254},
+         {"R252", "R253", "R254", "R255", "R254", "R255"}},
+        // Hexadecimal, below the first byte of every board, a bit of a byte, a flag.
+        {"board 49, other forms", " 49\r\n100H\r\nW2\r\n10H\r\nB256.3\r\nF121\r\nB100\r\n\r\n",
+         {kNA, kNA, kNA, kNA, kNA, {"8", "8", "", "00001000"}}, {"R100"}},
+        {"board 50", " 50\r\nD8274\r\nD8272\r\nW8274\r\nB8276\r\n\r\n", {kNA, kD8272, w8274, kNA},
+         {"R8272", "R8273", "R8274", "R8275", "R8274", "R8275"}},
+        {"board 50, the rows of board 49", " 50\r\nD254\r\nB256\r\n\r\n",
+         {{"3000007", "2DC6C7", "11000110", "11000111"}, {"44", "2C", "", "00101100"}},
+         {"R254", "R255", "R256", "R257", "R256"}},
+    };
+    Online();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StatusTable t(link, boxes);
+        Open(t, c.file);
+        EXPECT_EQ(PassReads(t), c.reads);
+        for (int i = 0; i < c.values.size(); ++i)
+            EXPECT_EQ(t.Values(2 + i), c.values[i]) << t.Cell(2 + i, 1).toStdString();
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(StatusRowsOffBoard, TypedRowsAreReadOnlyWhereTheBoardHasThem)
+{
+    table.flags.mBoardCode = 49;
+    Online();
+    // Typed, they are not taken.
+    table.Commit(2, 1, QStringLiteral("D254"));
+    table.Commit(2, 1, QStringLiteral("B256"));
+    EXPECT_EQ(table.Cell(2, 1), QString());
+    table.Commit(2, 1, QStringLiteral("D252"));
+    // Enter with the next address proposed past the board's end, and the grid left with Esc: the
+    // proposal stays in the row as a text.
+    table.host.autoIncrement = true;
+    table.Commit(3, 1, QStringLiteral("W254"));
+    ASSERT_EQ(table.Cell(4, 1), QStringLiteral("W256"));
+    table.Esc();
+    table.Esc();
+    ASSERT_EQ(table.host.defaultFocus, 1);
+    EXPECT_EQ(table.Cell(2, 1), QStringLiteral("D252"));
+    EXPECT_EQ(table.Cell(3, 1), QStringLiteral("W254"));
+    EXPECT_EQ(PassReads(table), (QStringList{"R252", "R253", "R254", "R255", "R254", "R255"}));
+    EXPECT_EQ(table.Values(2), kD252);
+    EXPECT_EQ(table.Values(3), kW254);
+    EXPECT_EQ(table.Values(4), kNA);
+}
+
+TEST_F(StatusRowsOffBoard, ARowFollowsTheBoardChosenForTheTable)
+{
+    // Typed for one board, the board then changed in the list, and changed back.
+    table.flags.mBoardCode = 50;
+    Online();
+    table.Commit(2, 1, QStringLiteral("D8272"));
+    table.Commit(3, 1, QStringLiteral("B100"));
+    EXPECT_EQ(PassReads(table), (QStringList{"R8272", "R8273", "R8274", "R8275", "R100"}));
+    EXPECT_EQ(table.Values(2), kD8272);
+
+    table.flags.mBoardCode = 49;
+    EXPECT_EQ(PassReads(table), QStringList{"R100"});
+    EXPECT_EQ(table.Values(2), kNA);
+
+    table.flags.mBoardCode = 50;
+    EXPECT_EQ(PassReads(table), (QStringList{"R8272", "R8273", "R8274", "R8275", "R100"}));
+    EXPECT_EQ(table.Values(2), kD8272);
+}
+
+TEST_F(StatusRowsOffBoard, ABoardChangedWhileNoPassRunsShowsAtOnceWhatItDoesNotHave)
+{
+    table.flags.mBoardCode = 50;
+    table.SetAddresses(2, {"D8272", "B100", "D8272"});
+    Online();
+    table.Pass();
+    ASSERT_EQ(table.Values(4), kD8272);
+    table.grid.SetCurrent(4, 2);
+    table.Type(QStringLiteral("12"));  // the row being typed into keeps what it shows
+    link.OnlineMode = false;
+    table.flags.mBoardCode = 49;
+    table.refresh.ShowRowsOffBoard();
+    EXPECT_EQ(table.Values(2), kNA);
+    EXPECT_EQ(table.Values(3), (QStringList{"8", "8", "", "00001000"}));
+    EXPECT_EQ(table.Values(4), (QStringList{"12", "7535", "01110101", "00110101"}));
 }
 
 // A read that fails without a communication error (a garbled echo) shows no value: the row keeps
