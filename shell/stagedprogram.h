@@ -26,7 +26,8 @@ public:
 
     // Removes the hidden folders that uploads into the programs of `folder` whose file names
     // pass `concerns` left behind (a kill during the board read); the folder of an upload still
-    // running stays.
+    // running stays. No link is followed: an entry of that name that is a link is left alone, and
+    // a link inside a leftover goes while what it names stays.
     static void RemoveLeftovers(const QString& folder, const std::function<bool(const QString&)>& concerns);
 
     // Writes the new project file into the hidden folder.

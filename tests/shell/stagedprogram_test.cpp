@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -108,6 +109,93 @@ TEST_F(StagedProgramTest, WithoutTheUploadsFilesOrRoomForThemTheOldProgramStays)
                   .arg(EFBIG));
     staged.reset();
     ExpectOldProgram();
+}
+
+// ---- Leftovers of uploads cut short -----------------------------------------------------------
+
+// A folder of someone else's files beside the program folder, which a link in the program folder
+// may name; nothing may reach them through it.
+class LeftoverTest : public ::testing::Test {
+protected:
+    LeftoverTest()
+    {
+        install.Write(QStringLiteral("p/PUMP.KPF"), "D\r\n");
+        install.Write(QStringLiteral("outside/docs/notes.txt"), "notes");
+        install.Write(QStringLiteral("outside/docs/deep/plan.txt"), "plan");
+        install.Write(QStringLiteral("outside/alone.txt"), "alone");
+    }
+
+    void Link(const QString& target, const QString& link) const
+    {
+        ASSERT_TRUE(QFile::link(target, install.PathOf(link))) << link.toStdString();
+    }
+
+    void RemoveLeftovers() const
+    {
+        StagedProgram::RemoveLeftovers(install.PathOf(QStringLiteral("p")), [](const QString& name) {
+            return name.compare(QStringLiteral("PUMP.KPF"), Qt::CaseInsensitive) == 0;
+        });
+    }
+
+    void ExpectOutsideUntouched() const
+    {
+        EXPECT_EQ(install.Names(QStringLiteral("outside")), (QStringList{"alone.txt", "docs"}));
+        EXPECT_EQ(install.Names(QStringLiteral("outside/docs")), (QStringList{"deep", "notes.txt"}));
+        EXPECT_EQ(install.Read(QStringLiteral("outside/docs/notes.txt")), "notes");
+        EXPECT_EQ(install.Read(QStringLiteral("outside/docs/deep/plan.txt")), "plan");
+        EXPECT_EQ(install.Read(QStringLiteral("outside/alone.txt")), "alone");
+    }
+
+    TempInstall install;
+};
+
+TEST_F(LeftoverTest, ALinkInPlaceOfALeftoverIsNotFollowed)
+{
+    const struct {
+        const char* name;
+        std::function<QString(const TempInstall&)> target;
+    } cases[] = {
+        {"absolute", [](const TempInstall& i) { return i.PathOf(QStringLiteral("outside/docs")); }},
+        {"relative", [](const TempInstall&) { return QStringLiteral("../outside/docs"); }},
+        {"absolute, to a file", [](const TempInstall& i) { return i.PathOf(QStringLiteral("outside/alone.txt")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString leftover = QStringLiteral("p/.PUMP.KPF.upload-abcdef");
+        Link(c.target(install), leftover);
+        RemoveLeftovers();
+        ExpectOutsideUntouched();
+        // The link is no upload's folder: it stays.
+        EXPECT_TRUE(QFileInfo(install.PathOf(leftover)).isSymLink());
+        QFile::remove(install.PathOf(leftover));
+    }
+}
+
+TEST_F(LeftoverTest, ARealLeftoverGoesWholeAndTheLinksInItGoWithoutWhatTheyName)
+{
+    const QString leftover = QStringLiteral("p/.PUMP.KPF.upload-Ab12Z9/");
+    install.Write(leftover + QStringLiteral("PUMP.KPF"), "8\r\n");
+    install.Write(leftover + QStringLiteral("one/two/three/PUMP.HEX"), "code");
+    Link(install.PathOf(QStringLiteral("outside/docs")), leftover + QStringLiteral("docs"));
+    Link(QStringLiteral("../../../outside/docs"), leftover + QStringLiteral("one/docs"));
+    Link(install.PathOf(QStringLiteral("outside/alone.txt")), leftover + QStringLiteral("one/two/alone.txt"));
+    Link(QStringLiteral("nowhere"), leftover + QStringLiteral("dangling"));
+    // Another program's leftover stays.
+    install.Write(QStringLiteral("p/.PUMPX.KPF.upload-abcdef/PUMPX.KPF"), "8\r\n");
+
+    RemoveLeftovers();
+    EXPECT_EQ(install.Names(QStringLiteral("p")), (QStringList{".PUMPX.KPF.upload-abcdef", "PUMP.KPF"}));
+    ExpectOutsideUntouched();
+}
+
+TEST_F(LeftoverTest, TheFolderOfAnUploadStillRunningStays)
+{
+    StagedProgram running(install.PathOf(QStringLiteral("p/PUMP.KPF")), install.PathOf(QStringLiteral("p/PUMP.KPF")));
+    ASSERT_TRUE(running.WriteProject("8\r\n").ok);
+    RemoveLeftovers();
+    QByteArray staged;
+    EXPECT_TRUE(TextFile::ReadBytes(running.StagedProjectFile(), &staged).ok);
+    EXPECT_EQ(staged, "8\r\n");
 }
 
 }  // namespace
