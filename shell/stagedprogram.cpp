@@ -1,6 +1,5 @@
 #include "shell/stagedprogram.h"
 
-#include "platform/installfolder.h"
 #include "shell/programfileset.h"
 #include "shell/programrepair.h"
 
@@ -143,30 +142,37 @@ FileResult StagedProgram::WriteProject(const QByteArray& bytes)
 
 FileResult StagedProgram::Place(const QList<FileContent>& files)
 {
-    const QString folder = Folder();
     QByteArray project;
     const FileResult read = TextFile::ReadBytes(StagedProjectFile(), &project);
     if (!read.ok)
         return read.On(StagedProjectFile());
-    QList<FileContent> placed{{InstallFolder::Resolve(folder, QFileInfo(projectFile_).fileName()), project}};
+    // Found without regard to case, but never another program's file: on this file system "p.kpf"
+    // beside "P.KPF" is a program of its own, and so are the files it names.
+    const ProgramFileSet old = ProgramFileSet::Of(replaced_);
+    const QString oldProject = QFileInfo(replaced_).fileName();
+    const QDir folder(old.Folder());
+    const auto target = [&](const QString& path) {
+        return folder.filePath(old.OwnSpelling(QFileInfo(path).fileName(), oldProject));
+    };
+    QList<FileContent> placed{{target(projectFile_), project}};
     for (const FileContent& file : files)
-        placed << FileContent{InstallFolder::Resolve(folder, QFileInfo(file.path).fileName()), file.bytes};
+        placed << FileContent{target(file.path), file.bytes};
     QSet<QString> written;
     for (const FileContent& file : placed)
         written.insert(QFileInfo(file.path).fileName());
     // The old program's other files go in the same step, so that a kill leaves the old program
     // or the new one, never the new one beside old files.
-    const ProgramFileSet old = ProgramFileSet::Of(replaced_);
     QStringList removed;
-    for (const QString& name : old.FileNames()) {
+    for (const QString& name : old.OwnFileNames(oldProject)) {
         if (!written.contains(name))
-            removed << QDir(old.Folder()).filePath(name);
+            removed << folder.filePath(name);
     }
     stayed_.clear();
     const FileResult replaced = TextFile::ReplaceAll(placed, nullptr, removed, &stayed_);
     if (!replaced.ok)
         return replaced;
     inPlace_ = true;
+    placedProject_ = placed.front().path;
     return {};
 }
 
@@ -193,5 +199,5 @@ QString StagedProgram::NotPlacedText(const FileResult& failure) const
 
 QString StagedProgram::CurrentProjectFile() const
 {
-    return inPlace_ ? InstallFolder::Resolve(Folder(), QFileInfo(projectFile_).fileName()) : replaced_;
+    return inPlace_ ? placedProject_ : replaced_;
 }

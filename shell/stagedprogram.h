@@ -37,7 +37,9 @@ public:
     QString StagedProjectFile() const;
 
     // The new project file and `files` replace the old program's, all or none; then the old
-    // program's files that none of them replaced are removed. A failure left the program as
+    // program's files that none of them replaced are removed. Files are found without regard to
+    // case, but another project file and the files it names too are never replaced nor removed
+    // (ProgramFileSet::OwnFileNames). A failure left the program as
     // NotPlacedText says; an old file that could not be removed stays (StayedText).
     FileResult Place(const QList<FileContent>& files);
     bool InPlace() const { return inPlace_; }
@@ -58,5 +60,6 @@ private:
     QTemporaryDir scratch_;
     int lock_ = -1;  // held on the hidden folder while it is in use
     bool inPlace_ = false;
+    QString placedProject_;
     QList<FileLeft> stayed_;
 };

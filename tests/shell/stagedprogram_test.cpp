@@ -1,6 +1,8 @@
 // An upload's program made under the name of a program on disk: the old program stays as it was
 // until the upload's files are there, then they replace it whole, or not at all.
 #include "platform/errorbox.h"
+#include "shell/newprogramfile.h"
+#include "shell/programfileset.h"
 #include "shell/stagedprogram.h"
 #include "tests/support/smalldisk.h"
 #include "tests/support/tempinstall.h"
@@ -109,6 +111,59 @@ TEST_F(StagedProgramTest, WithoutTheUploadsFilesOrRoomForThemTheOldProgramStays)
                   .arg(EFBIG));
     staged.reset();
     ExpectOldProgram();
+}
+
+// ---- Programs whose names differ only in letter case ----------------------------------------
+
+// P.KPF and p.kpf are two programs here. An upload into one replaces and removes only its own
+// files: never the other project file, nor a file that the other one names.
+TEST(StagedProgramCaseTest, AnUploadLeavesTheProgramWhoseNameDiffersInCaseAsItWas)
+{
+    const struct {
+        const char* name;
+        QStringList upper;  // P's files before, each holding its own name
+        QStringList lower;  // p's files, likewise
+        const char* typed;
+        QStringList after;  // the upload's files and every file that stayed
+    } cases[] = {
+        {"both with code files", {"P.KPF", "P.HEX", "P.LIN"}, {"p.kpf", "p.hex", "p.rev"}, "P",
+         {"P.HEX", "P.KPF", "P.rev", "p.hex", "p.kpf", "p.rev"}},
+        {"only p with a code file", {"P.KPF", "P.LIN"}, {"p.kpf", "p.hex", "p.lin"}, "P",
+         {"P.KPF", "P.hex", "P.rev", "p.hex", "p.kpf", "p.lin"}},
+        {"into p", {"P.KPF", "P.HEX", "P.LIN"}, {"p.kpf", "p.hex", "p.lin"}, "p",
+         {"P.HEX", "P.KPF", "P.LIN", "p.hex", "p.kpf", "p.rev"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempInstall install;
+        for (const QString& name : c.upper + c.lower)
+            install.Write(QStringLiteral("p/") + name, name.toLatin1());
+        const QString folder = install.PathOf(QStringLiteral("p"));
+        const bool intoUpper = QLatin1String(c.typed) == QLatin1String("P");
+        NewProgramFile file(folder, QLatin1String(c.typed));
+        ASSERT_TRUE(file.Exists());
+        ASSERT_TRUE(file.Stage('8').ok);
+        std::unique_ptr<StagedProgram> staged = file.TakeStaged();
+        const QString replaced = QDir(folder).filePath(intoUpper ? QStringLiteral("P.KPF") : QStringLiteral("p.kpf"));
+        EXPECT_EQ(staged->CurrentProjectFile(), replaced);
+        // The upload names its files after the project file it was given.
+        const QDir stagedFolder = QFileInfo(staged->StagedProjectFile()).absoluteDir();
+        const QString base = ProgramFileSet::BaseNameOf(QFileInfo(staged->StagedProjectFile()).fileName());
+        ASSERT_TRUE(staged->Place({{stagedFolder.filePath(base + QStringLiteral(".hex")), "new code"},
+                                   {stagedFolder.filePath(base + QStringLiteral(".rev")), "new rev"}})
+                        .ok);
+        EXPECT_EQ(staged->CurrentProjectFile(), replaced);
+        EXPECT_TRUE(staged->StayedText().isEmpty());
+        staged.reset();
+
+        QStringList after = c.after;
+        after.sort();
+        EXPECT_EQ(install.Names(QStringLiteral("p")), after);
+        // The other program's files hold what they held.
+        for (const QString& name : intoUpper ? c.lower : c.upper)
+            EXPECT_EQ(install.Read(QStringLiteral("p/") + name), name.toLatin1()) << name.toStdString();
+        EXPECT_EQ(install.Read(QStringLiteral("p/") + QFileInfo(replaced).fileName()), "8\r\n");
+    }
 }
 
 // ---- Leftovers of uploads cut short -----------------------------------------------------------
