@@ -66,7 +66,7 @@ QString NewProgramFile::Path() const
 
 QString NewProgramFile::OnDisk() const
 {
-    return Join(folder_, InstallFolder::SpellingOnDisk(folder_, name_));
+    return Join(folder_, ProgramFileSet::Spelling(folder_, name_));
 }
 
 bool NewProgramFile::Exists() const

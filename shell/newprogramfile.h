@@ -56,7 +56,8 @@ public:
 
 private:
     QString ShortPath() const;
-    // The project file of that name as spelt on disk.
+    // The project file of that name as spelt on disk; of several, the one of that base name
+    // exactly (ProgramFileSet::Spelling).
     QString OnDisk() const;
 
     QString folder_;

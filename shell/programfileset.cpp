@@ -7,6 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 
+namespace {
+
+const QString kProjectExtension = QStringLiteral("kpf");
+
+}  // namespace
+
 ProgramFileSet::ProgramFileSet(QString folder, QString baseName)
     : folder_(std::move(folder)), baseName_(std::move(baseName))
 {
@@ -60,6 +66,68 @@ QStringList ProgramFileSet::Paths() const
     for (const QString& name : FileNames())
         paths << dir.filePath(name);
     return paths;
+}
+
+std::function<bool(const QString&)> ProgramFileSet::ClaimedByOthers(const QString& projectFileName) const
+{
+    const QString ownBase = BaseNameOf(projectFileName);
+    QStringList otherBases;
+    for (const QString& entry : QDir(folder_).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (entry != projectFileName && Holds(entry)
+            && ExtensionOf(entry).compare(kProjectExtension, Qt::CaseInsensitive) == 0)
+            otherBases << BaseNameOf(entry);
+    }
+    return [projectFileName, ownBase, otherBases](const QString& fileName) {
+        if (fileName == projectFileName)
+            return false;
+        const QString base = BaseNameOf(fileName);
+        for (const QString& other : otherBases) {
+            if (other.compare(base, Qt::CaseInsensitive) != 0)
+                continue;
+            // Another project file, or a file it names as much as ours does.
+            if (ExtensionOf(fileName).compare(kProjectExtension, Qt::CaseInsensitive) == 0 || base != ownBase
+                || other == base)
+                return true;
+        }
+        return false;
+    };
+}
+
+QStringList ProgramFileSet::OwnFileNames(const QString& projectFileName) const
+{
+    const auto claimed = ClaimedByOthers(projectFileName);
+    QStringList names;
+    for (const QString& name : FileNames()) {
+        if (!claimed(name))
+            names << name;
+    }
+    return names;
+}
+
+QString ProgramFileSet::OwnSpelling(const QString& fileName, const QString& projectFileName) const
+{
+    return Spelling(folder_, fileName, ClaimedByOthers(projectFileName));
+}
+
+QString ProgramFileSet::Spelling(const QString& folder, const QString& fileName,
+                                 const std::function<bool(const QString&)>& skip)
+{
+    const QStringList entries =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    const QString base = BaseNameOf(fileName);
+    QString sameBase;
+    QString first;
+    for (const QString& entry : entries) {
+        if (entry.compare(fileName, Qt::CaseInsensitive) != 0 || (skip && skip(entry)))
+            continue;
+        if (entry == fileName)
+            return entry;
+        if (BaseNameOf(entry) == base && (sameBase.isEmpty() || entry < sameBase))
+            sameBase = entry;
+        if (first.isEmpty() || entry < first)
+            first = entry;
+    }
+    return !sameBase.isEmpty() ? sameBase : !first.isEmpty() ? first : fileName;
 }
 
 FileResult ProgramFileSet::CheckMoves(const QList<Move>& moves)

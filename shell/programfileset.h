@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // A controller program on disk: the files of one folder whose base name (the name less its last
 // extension) equals the program's, compared without regard to case and taken literally, never as
 // a pattern. Delete, rename, Save As and New act on this set; the browser's tree shows it.
@@ -30,6 +32,23 @@ public:
     QStringList FileNames() const;
     QStringList Paths() const;
 
+    // The set's files that a step replacing the program of `projectFileName` (its project file as
+    // spelt on disk) may touch: not another project file, nor a file that another project file of
+    // the folder names too. Names that differ in letter case are other programs on this file
+    // system: a file whose base name is the project file's exactly stays the set's where another
+    // project file's base name matches it only without regard to case.
+    QStringList OwnFileNames(const QString& projectFileName) const;
+    // The entry that `fileName` finds for that step: of the folder's entries that are `fileName`
+    // without regard to case and that the step may touch, as Spelling chooses; `fileName` itself
+    // when there is none.
+    QString OwnSpelling(const QString& fileName, const QString& projectFileName) const;
+
+    // The entry of `folder` that `fileName` finds, as spelt on disk: the exact spelling, else one
+    // with the same base name exactly, else the first in name order of those equal without regard
+    // to case; `fileName` itself when there is none. `skip` leaves entries out.
+    static QString Spelling(const QString& folder, const QString& fileName,
+                            const std::function<bool(const QString&)>& skip = {});
+
     // A file of the set and the path it gets when the set is copied or renamed.
     struct Move {
         QString fileName;
@@ -41,6 +60,9 @@ public:
     static FileResult CheckMoves(const QList<Move>& moves);
 
 private:
+    // Another program of the folder has a claim on the entry (see OwnFileNames).
+    std::function<bool(const QString&)> ClaimedByOthers(const QString& projectFileName) const;
+
     QString folder_;
     QString baseName_;
 };

@@ -66,21 +66,24 @@ void RecentList::Load(const QString& path)
 FileResult RecentList::Save(const QString& path) const
 {
     QByteArray bytes;
-    FileResult unkept;
+    QStringList unkept;
     for (const QString& entry : entries_) {
         QByteArray line = FieldReader::AsField(entry, kQuotes).toUtf8();
         // A path the list cannot give back whole (a line break in it, say) keeps its place as an
         // empty line, and the save says so.
         if (EntriesOf(line) != QStringList{entry}) {
-            if (unkept.ok)
-                unkept = TextFile::SystemFailure(EINVAL).On(entry);
+            unkept << entry;
             line.clear();
         }
         bytes += line + "\r\n";
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     const FileResult written = TextFile::WriteBytes(path, bytes);
-    return written.ok ? unkept : written;
+    if (!written.ok)
+        return written.OnWritten(path);  // no entry was kept
+    if (unkept.isEmpty())
+        return {};
+    return TextFile::SystemFailure(EINVAL).On(unkept.join(QStringLiteral(", ")));
 }
 
 void RecentList::Update(const QString& current)

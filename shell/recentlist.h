@@ -18,7 +18,8 @@ public:
     // Four lines in UTF-8, CR LF each. An entry that needs quotes to read back whole (a comma, a
     // leading quote, blanks at either end) is quoted, with its double quotes doubled. An entry that
     // cannot read back whole (a control character, a length no path has) is written as an empty
-    // line and reported; the other entries are written all the same.
+    // line; the other entries are written all the same. A failure names every entry that could
+    // not be kept, or the list's file when it could not be written.
     FileResult Save(const QString& path) const;
 
     // Puts `current` on top unless it already is (compared without regard to case).

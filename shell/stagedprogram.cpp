@@ -1,6 +1,5 @@
 #include "shell/stagedprogram.h"
 
-#include "platform/installfolder.h"
 #include "shell/programfileset.h"
 #include "shell/programrepair.h"
 
@@ -12,11 +11,16 @@
 
 #include <cerrno>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// An upload's hidden folder holds one file; a leftover nested deeper than this is no upload's.
+constexpr int kMaxLeftoverDepth = 16;
 
 // The hidden folder beside the old program, so that placing the upload is renames on its volume.
 QString ScratchTemplate(const QString& projectFile)
@@ -34,6 +38,51 @@ int LockFolder(const QString& folder, int operation)
         return -1;
     }
     return fd;
+}
+
+// The names in the open folder `fd`, "." and ".." left out; the folder stays open.
+QList<QByteArray> EntriesOf(int fd)
+{
+    QList<QByteArray> names;
+    const int listing = ::dup(fd);
+    DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!dir) {
+        if (listing >= 0)
+            ::close(listing);
+        return names;
+    }
+    ::rewinddir(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names << name;
+    }
+    ::closedir(dir);
+    return names;
+}
+
+// Empties the open folder `fd` and its folders below, never through a link: a link is removed
+// and what it names stays, and a folder is entered only by a descriptor opened without following
+// one, so that an entry swapped for a link meanwhile is not entered either.
+void RemoveEntries(int fd, int depth)
+{
+    for (const QByteArray& name : EntriesOf(fd)) {
+        struct stat entry {};
+        if (::fstatat(fd, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (!S_ISDIR(entry.st_mode)) {
+            (void)::unlinkat(fd, name.constData(), 0);
+            continue;
+        }
+        if (depth >= kMaxLeftoverDepth)
+            continue;  // deeper than any upload makes: it stays
+        const int inner = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (inner < 0)
+            continue;
+        RemoveEntries(inner, depth + 1);
+        ::close(inner);
+        (void)::unlinkat(fd, name.constData(), AT_REMOVEDIR);
+    }
 }
 
 }  // namespace
@@ -54,17 +103,24 @@ StagedProgram::~StagedProgram()
 void StagedProgram::RemoveLeftovers(const QString& folder, const std::function<bool(const QString&)>& concerns)
 {
     static const QRegularExpression pattern(QStringLiteral("^\\.(.+)\\.upload-[A-Za-z0-9]{6}$"));
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        const QRegularExpressionMatch match = pattern.match(name);
+    const int parent = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0)
+        return;
+    for (const QByteArray& name : EntriesOf(parent)) {
+        const QRegularExpressionMatch match = pattern.match(QFile::decodeName(name));
         if (!match.hasMatch() || !concerns(match.captured(1)))
             continue;
-        const int lock = LockFolder(dir.filePath(name), LOCK_EX | LOCK_NB);
-        if (lock < 0)
-            continue;  // an upload still running, or a folder that cannot be opened
-        QDir(dir.filePath(name)).removeRecursively();
-        ::close(lock);
+        // Only a real folder: a link of that name is someone else's, and so is what it names.
+        const int leftover = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (leftover < 0)
+            continue;
+        if (::flock(leftover, LOCK_EX | LOCK_NB) == 0) {  // else an upload still running
+            RemoveEntries(leftover, 0);
+            (void)::unlinkat(parent, name.constData(), AT_REMOVEDIR);
+        }
+        ::close(leftover);
     }
+    ::close(parent);
 }
 
 QString StagedProgram::Folder() const
@@ -86,30 +142,37 @@ FileResult StagedProgram::WriteProject(const QByteArray& bytes)
 
 FileResult StagedProgram::Place(const QList<FileContent>& files)
 {
-    const QString folder = Folder();
     QByteArray project;
     const FileResult read = TextFile::ReadBytes(StagedProjectFile(), &project);
     if (!read.ok)
         return read.On(StagedProjectFile());
-    QList<FileContent> placed{{InstallFolder::Resolve(folder, QFileInfo(projectFile_).fileName()), project}};
+    // Found without regard to case, but never another program's file: on this file system "p.kpf"
+    // beside "P.KPF" is a program of its own, and so are the files it names.
+    const ProgramFileSet old = ProgramFileSet::Of(replaced_);
+    const QString oldProject = QFileInfo(replaced_).fileName();
+    const QDir folder(old.Folder());
+    const auto target = [&](const QString& path) {
+        return folder.filePath(old.OwnSpelling(QFileInfo(path).fileName(), oldProject));
+    };
+    QList<FileContent> placed{{target(projectFile_), project}};
     for (const FileContent& file : files)
-        placed << FileContent{InstallFolder::Resolve(folder, QFileInfo(file.path).fileName()), file.bytes};
+        placed << FileContent{target(file.path), file.bytes};
     QSet<QString> written;
     for (const FileContent& file : placed)
         written.insert(QFileInfo(file.path).fileName());
     // The old program's other files go in the same step, so that a kill leaves the old program
     // or the new one, never the new one beside old files.
-    const ProgramFileSet old = ProgramFileSet::Of(replaced_);
     QStringList removed;
-    for (const QString& name : old.FileNames()) {
+    for (const QString& name : old.OwnFileNames(oldProject)) {
         if (!written.contains(name))
-            removed << QDir(old.Folder()).filePath(name);
+            removed << folder.filePath(name);
     }
     stayed_.clear();
     const FileResult replaced = TextFile::ReplaceAll(placed, nullptr, removed, &stayed_);
     if (!replaced.ok)
         return replaced;
     inPlace_ = true;
+    placedProject_ = placed.front().path;
     return {};
 }
 
@@ -136,5 +199,5 @@ QString StagedProgram::NotPlacedText(const FileResult& failure) const
 
 QString StagedProgram::CurrentProjectFile() const
 {
-    return inPlace_ ? InstallFolder::Resolve(Folder(), QFileInfo(projectFile_).fileName()) : replaced_;
+    return inPlace_ ? placedProject_ : replaced_;
 }

@@ -26,7 +26,8 @@ public:
 
     // Removes the hidden folders that uploads into the programs of `folder` whose file names
     // pass `concerns` left behind (a kill during the board read); the folder of an upload still
-    // running stays.
+    // running stays. No link is followed: an entry of that name that is a link is left alone, and
+    // a link inside a leftover goes while what it names stays.
     static void RemoveLeftovers(const QString& folder, const std::function<bool(const QString&)>& concerns);
 
     // Writes the new project file into the hidden folder.
@@ -36,7 +37,9 @@ public:
     QString StagedProjectFile() const;
 
     // The new project file and `files` replace the old program's, all or none; then the old
-    // program's files that none of them replaced are removed. A failure left the program as
+    // program's files that none of them replaced are removed. Files are found without regard to
+    // case, but another project file and the files it names too are never replaced nor removed
+    // (ProgramFileSet::OwnFileNames). A failure left the program as
     // NotPlacedText says; an old file that could not be removed stays (StayedText).
     FileResult Place(const QList<FileContent>& files);
     bool InPlace() const { return inPlace_; }
@@ -57,5 +60,6 @@ private:
     QTemporaryDir scratch_;
     int lock_ = -1;  // held on the hidden folder while it is in use
     bool inPlace_ = false;
+    QString placedProject_;
     QList<FileLeft> stayed_;
 };

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -240,6 +241,21 @@ TEST_F(BrowserTest, ASelectionMakesTheProgramCurrentAndSetsTheBoardAndTheMonitor
     PressKey(Browser().filFileList(), Qt::Key_Up);
     EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("PRESS.kpf")));
     EXPECT_EQ(main.Recent().Entry(0), Path(QStringLiteral("PRESS.kpf")));
+}
+
+TEST_F(BrowserTest, AClickOnAProgramRemovesItsUploadLeftoversButNothingALinkNames)
+{
+    install.Write(QStringLiteral("p/ALPHA.kpf"), "D\r\n");
+    install.Write(QStringLiteral("p/PUMP.kpf"), "D\r\n");
+    install.Write(QStringLiteral("p/.PUMP.kpf.upload-Zz9999/PUMP.kpf"), "8\r\n");
+    install.Write(QStringLiteral("outside/docs/notes.txt"), "notes");
+    ASSERT_TRUE(QFile::link(QStringLiteral("../outside/docs"), install.PathOf(QStringLiteral("p/.PUMP.kpf.upload-abcdef"))));
+    context.gCurrentKpfFile = Path(QStringLiteral("p/ALPHA.kpf"));
+    ClickFile(QStringLiteral("PUMP.kpf"));
+    EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("p/PUMP.kpf")));
+    EXPECT_EQ(install.Names(QStringLiteral("p")), (QStringList{".PUMP.kpf.upload-abcdef", "ALPHA.kpf", "PUMP.kpf"}));
+    EXPECT_EQ(install.Read(QStringLiteral("outside/docs/notes.txt")), "notes");
+    EXPECT_TRUE(boxes.Boxes().empty());
 }
 
 TEST_F(BrowserTest, TheTreeShowsTheSelectedProgramsLabelledFilesSorted)

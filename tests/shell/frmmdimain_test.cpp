@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <cerrno>
+
 namespace {
 
 QStringList FilesUnder(const QString& root)
@@ -215,8 +217,27 @@ TEST_F(ShellTest, AnUnwritableSupportFolderLosesTheListWithABox)
     boxes.Answer(BoxAnswer::Ok);
     main.close();
     ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_TRUE(boxes.Last().text.startsWith(QStringLiteral("Error Number = ")));
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Recent Program List"));
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("Error Number = %1\r\n\r\nIs a directory: %2")
+                                     .arg(EISDIR)
+                                     .arg(install.PathOf(QStringLiteral("support/RQ5817.dat"))));
     EXPECT_TRUE(context.gMDIQueryUnload);
+}
+
+TEST_F(ShellTest, TheListsBoxNamesEveryProgramItCouldNotKeep)
+{
+    main.MDIForm_Load();
+    for (const QString& path : {QStringLiteral("/p/a\nb.kpf"), QStringLiteral("/p/kept.kpf"), QStringLiteral("/p/c\rd.kpf")}) {
+        context.gCurrentKpfFile = path;
+        main.UpdateRecentFile();
+    }
+    boxes.Answer(BoxAnswer::Ok);
+    main.mnuFileExit_Click();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("Recent Program List"));
+    EXPECT_EQ(boxes.Last().text,
+              QStringLiteral("Error Number = %1\r\n\r\nInvalid argument: /p/c\rd.kpf, /p/a\nb.kpf").arg(EINVAL));
+    EXPECT_EQ(install.Read(QStringLiteral("support/RQ5817.dat")), QByteArray("\r\n/p/kept.kpf\r\n\r\n\r\n"));
 }
 
 TEST_F(ShellTest, UnloadWithoutTheQueryStepKeepsTheWindow)

@@ -1,6 +1,7 @@
 // The program-file commands on files in a temporary folder, through the program's own routes and
 // the program browser: choosing, deleting, renaming and searching a program.
 #include "shell/frmviewresults.h"
+#include "shell/programcopy.h"
 #include "shell/programrename.h"
 #include "tests/support/filecalls.h"
 #include "tests/support/routesfixture.h"
@@ -350,6 +351,41 @@ TEST_F(ProgramFilesTest, ARenameOfAProgramWhoseEarlierRenameWasCutShortFinishesT
     EXPECT_EQ(install.Names(QStringLiteral("p")),
               (QStringList{"ALPHA.kpf", "FAN.HEX", "FAN.kpf", "FAN.lin", "pump2.kpf"}));
     EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("p/FAN.kpf")));
+}
+
+TEST_F(ProgramFilesTest, ARenameOntoANameWhoseSaveAsWasCutShortFinishesThatFirstAndIsRefused)
+{
+    PumpFolder();
+    install.Write(QStringLiteral("p/ALPHA.HEX"), "alpha code");
+    // ALPHA saved as MOTOR, killed once both copies waited whole, before the first took its name:
+    // no MOTOR file is there yet, and the next selection of MOTOR finishes the Save As.
+    const QString folder = Path(QStringLiteral("p"));
+    ASSERT_TRUE(KilledAtFileCall::RunUntil(QStringLiteral("MOTOR.HEX"), [this, folder] {
+        (void)ProgramCopy(boxes, nullptr, {}).Run(ProgramFileSet(folder, QStringLiteral("ALPHA")), folder,
+                                                  QStringLiteral("MOTOR"), QString());
+    }));
+    ASSERT_FALSE(install.Exists(QStringLiteral("p/MOTOR.HEX")));
+
+    // PUMP renamed MOTOR: the Save As is finished first, and then MOTOR is a program there.
+    services.textInput.Answer(QStringLiteral("MOTOR"));
+    boxes.Answer(BoxAnswer::Ok);
+    boxes.Answer(BoxAnswer::Ok);
+    routes.RenameProgram(false);
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[0].title, QStringLiteral("Tavlin Program"));
+    EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(QStringLiteral("The replacing of the program MOTOR was cut short. "
+                                                                "It has been finished")))
+        << boxes.Boxes()[0].text.toStdString();
+    EXPECT_EQ(boxes.Last().title, kRenameTitle);
+    EXPECT_EQ(boxes.Last().text, QStringLiteral("Can not rename to existing file.   ") + folder + QStringLiteral("/MOTOR.KPF"));
+    // Both programs whole: PUMP as it was, MOTOR the copy of ALPHA.
+    EXPECT_EQ(install.Names(QStringLiteral("p")),
+              (QStringList{"ALPHA.HEX", "ALPHA.kpf", "MOTOR.HEX", "MOTOR.KPF", "PUMP.HEX", "PUMP.kpf", "pump.lin",
+                           "pump2.kpf"}));
+    EXPECT_EQ(install.Read(QStringLiteral("p/PUMP.HEX")), ":00000001FF\r\n");
+    EXPECT_EQ(install.Read(QStringLiteral("p/pump.lin")), "init\r\n");
+    EXPECT_EQ(install.Read(QStringLiteral("p/MOTOR.HEX")), "alpha code");
+    EXPECT_EQ(context.gCurrentKpfFile, Path(QStringLiteral("p/PUMP.kpf")));
 }
 
 TEST_F(ProgramFilesTest, TwoFilesThatWouldMeetOnOneNameStopTheRenameBeforeItsFirstFile)

@@ -64,6 +64,41 @@ TEST(ProgramFileSetTest, TheSetIsEveryFileWithTheBaseNameInAnyCase)
     EXPECT_TRUE(ProgramFileSet(install.PathOf(QStringLiteral("missing")), QStringLiteral("PUMP")).FileNames().isEmpty());
 }
 
+TEST(ProgramFileSetTest, AReplaceTouchesNoFileThatAnotherProjectFileAlsoNames)
+{
+    const struct {
+        const char* name;
+        QStringList files;
+        const char* project;
+        QStringList own;
+        const char* spelled;  // what "<base>.hex" finds for the replace
+        const char* as;
+    } cases[] = {
+        {"one program in mixed case", {"Pump.kpf", "PUMP.HEX", "pump.lin"}, "Pump.kpf",
+         {"PUMP.HEX", "Pump.kpf", "pump.lin"}, "Pump.hex", "PUMP.HEX"},
+        {"P beside p", {"P.KPF", "P.HEX", "P.LIN", "p.kpf", "p.hex", "p.rev"}, "P.KPF", {"P.HEX", "P.KPF", "P.LIN"},
+         "P.hex", "P.HEX"},
+        {"p beside P", {"P.KPF", "P.HEX", "P.LIN", "p.kpf", "p.hex", "p.rev"}, "p.kpf", {"p.hex", "p.kpf", "p.rev"},
+         "p.HEX", "p.hex"},
+        {"P without code beside p", {"P.KPF", "p.kpf", "p.hex"}, "P.KPF", {"P.KPF"}, "P.hex", "P.hex"},
+        // Neither base name is the file's exactly: both programs name it, so it is neither's alone.
+        {"a file both name", {"Pump.kpf", "PUMP.kpf", "pump.lin", "Pump.HEX"}, "Pump.kpf", {"Pump.HEX", "Pump.kpf"},
+         "pump.lin", "pump.lin"},
+        // Two project files of one base name: every other file is named by both.
+        {"two project files", {"P.KPF", "P.kpf", "P.HEX"}, "P.KPF", {"P.KPF"}, "P.hex", "P.hex"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempInstall install;
+        for (const QString& name : c.files)
+            install.Write(name, "x");
+        const QString project = QLatin1String(c.project);
+        const ProgramFileSet set = ProgramFileSet::Of(install.PathOf(project));
+        EXPECT_EQ(set.OwnFileNames(project), c.own);
+        EXPECT_EQ(set.OwnSpelling(QLatin1String(c.spelled), project), QLatin1String(c.as));
+    }
+}
+
 TEST(ProgramTreeTest, LabelsOfTheCompanionExtensions)
 {
     const struct {

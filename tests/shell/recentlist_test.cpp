@@ -199,15 +199,41 @@ TEST(RecentList, APathTheListCannotHoldIsReportedAndTheOthersKeepTheirPlaces)
     }
 }
 
-TEST(RecentList, SaveWhereNoFileCanBeMadeReportsTheError)
+TEST(RecentList, AFailedSaveNamesEveryPathItCouldNotKeep)
 {
-    TempInstall install;
-    install.Write(QStringLiteral("support"), "a file, not a folder");
-    RecentList list;
-    list.Update(QStringLiteral("/p/new.kpf"));
-    const FileResult result = list.Save(install.PathOf(kList));
-    EXPECT_FALSE(result.ok);
-    EXPECT_FALSE(result.description.isEmpty());
+    const QString lineBreak = QStringLiteral("/p/a\nb.kpf");
+    const QString control = QStringLiteral("/p/c\x01" "d.kpf");
+    const struct {
+        const char* name;
+        bool fileInTheWay;  // a folder where the list's file should be
+        QStringList entries;
+        int errorNumber;
+        bool namesTheFile;
+        QStringList named;  // the entries the failure names, in their order
+        QByteArray written;
+    } cases[] = {
+        {"two entries", false, {QStringLiteral("/p/one.kpf"), lineBreak, QStringLiteral("/p/three.kpf"), control},
+         EINVAL, false, {lineBreak, control}, "/p/one.kpf\r\n\r\n/p/three.kpf\r\n\r\n"},
+        {"no file", true, {QStringLiteral("/p/new.kpf")}, EISDIR, true, {}, ""},
+        {"no file and an entry", true, {lineBreak, QStringLiteral("/p/two.kpf")}, EISDIR, true, {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempInstall install;
+        if (c.fileInTheWay)
+            QDir().mkpath(install.PathOf(kList));
+        RecentList list;
+        for (qsizetype i = c.entries.size(); i-- > 0;)
+            list.Update(c.entries[i]);
+        const FileResult result = list.Save(install.PathOf(kList));
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.errorNumber, c.errorNumber);
+        const QString named = c.namesTheFile ? install.PathOf(kList) : c.named.join(QStringLiteral(", "));
+        EXPECT_TRUE(result.description.endsWith(QStringLiteral(": ") + named)) << result.description.toStdString();
+        if (!c.fileInTheWay) {
+            EXPECT_EQ(install.Read(kList), c.written);
+        }
+    }
 }
 
 }  // namespace

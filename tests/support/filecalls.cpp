@@ -20,6 +20,18 @@ constexpr int kKilled = 77;
 
 bool KilledAtFileCall::Run(int call, const std::function<void()>& work)
 {
+    int made = 0;
+    return RunKilledWhen([call, &made](const QString&) { return ++made == call; }, work);
+}
+
+bool KilledAtFileCall::RunUntil(const QString& fileName, const std::function<void()>& work)
+{
+    return RunKilledWhen([fileName](const QString& path) { return QFileInfo(path).fileName() == fileName; }, work);
+}
+
+bool KilledAtFileCall::RunKilledWhen(const std::function<bool(const QString& path)>& kill,
+                                     const std::function<void()>& work)
+{
     std::fflush(nullptr);  // nothing buffered is written twice
     const pid_t child = ::fork();
     if (child < 0) {
@@ -27,9 +39,8 @@ bool KilledAtFileCall::Run(int call, const std::function<void()>& work)
         return false;
     }
     if (child == 0) {
-        int made = 0;
-        TextFile::SetFileCallHook([call, &made](const QString&) {
-            if (++made == call)
+        TextFile::SetFileCallHook([&kill](const QString& path) {
+            if (kill(path))
                 ::_exit(kKilled);
             return 0;
         });

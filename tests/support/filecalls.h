@@ -12,6 +12,11 @@ public:
     // Runs `work` in a child process ended before file call `call` (counted from 1). False when
     // the work made fewer calls and ended by itself.
     static bool Run(int call, const std::function<void()>& work);
+    // The same, ended before the first call that makes or removes the file named `fileName`.
+    static bool RunUntil(const QString& fileName, const std::function<void()>& work);
+
+private:
+    static bool RunKilledWhen(const std::function<bool(const QString& path)>& kill, const std::function<void()>& work);
 };
 
 // File calls that fail with EIO ("Input/output error") while the scope lasts, as on a disk that
