@@ -133,7 +133,23 @@ struct Delivery {
     const char* name;
     HeldKey::Marks marks;
     HeldKey::Order order;
+
+    // Holds the key down on what has the focus when its turn comes.
+    void Hold(HeldKey& held) const
+    {
+        held.MarkRepeats(marks);
+        held.RepeatOrder(order);
+        held.Queue();
+    }
 };
+
+// A window on screen and active, its boxes opened for real.
+bool Shown(ScriptedBoxes& boxes, AskingWindow& window)
+{
+    boxes.OpenForReal();
+    window.show();
+    return QTest::qWaitForWindowActive(&window);
+}
 
 const Delivery kDeliveries[] = {
     {"all repeats but the first marked", HeldKey::Marks::AllButTheFirst, HeldKey::Order::ReleaseFirst},
@@ -173,20 +189,16 @@ TEST(EnterOnButtonTest, AHeldKeyIsOnePressAndAnswersNoBox)
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             ScriptedBoxes boxes;
-            boxes.OpenForReal();
             AskingWindow window(boxes);
             window.button->setAutoDefault(c.autoDefault);
-            window.show();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            ASSERT_TRUE(Shown(boxes, window));
             (c.inField ? static_cast<QWidget*>(window.field) : window.button)->setFocus(Qt::TabFocusReason);
             // A box the keys leave open is answered as a new press would.
             if (c.presses > 0 && !c.userAnswer)
                 boxes.Answer(BoxAnswer::Yes);
 
             HeldKey held(c.key, 8, c.modifiers);
-            held.MarkRepeats(delivery.marks);
-            held.RepeatOrder(delivery.order);
-            held.Queue();
+            delivery.Hold(held);
             if (c.clicked)
                 QTest::mouseClick(window.button, Qt::LeftButton);
             EXPECT_TRUE(EventTurns().Until([&] { return held.Released(); }));
@@ -223,18 +235,14 @@ TEST(EnterOnButtonTest, AKeyPressedAgainActsAgain)
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             ScriptedBoxes boxes;
-            boxes.OpenForReal();
             AskingWindow window(boxes);
-            window.show();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            ASSERT_TRUE(Shown(boxes, window));
             window.button->setFocus(Qt::TabFocusReason);
             for (int press = 1; press <= 2; ++press) {
                 SCOPED_TRACE(press);
                 boxes.Answer(BoxAnswer::Yes);
                 HeldKey held(c.key, c.repeats);
-                held.MarkRepeats(delivery.marks);
-                held.RepeatOrder(delivery.order);
-                held.Queue();
+                delivery.Hold(held);
                 ASSERT_TRUE(EventTurns().Until([&] { return held.Released(); }));
                 EXPECT_EQ(window.presses, press);
                 EXPECT_EQ(window.cleared, press);
