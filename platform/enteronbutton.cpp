@@ -23,15 +23,39 @@ bool IsEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+// The keys that press a button or answer a box.
+bool PressesButtons(int key)
+{
+    return IsEnter(key) || key == Qt::Key_Space || key == Qt::Key_Select || key == Qt::Key_Escape;
+}
+
 }  // namespace
 
-bool EnterOnButton::IsRepeat(const QKeyEvent* key) const
+bool EnterOnButton::IsRepeat(const QKeyEvent* key)
 {
-    // X11 sends the first repeat of a held key as a plain release and press of one moment; Qt
-    // marks only the later ones. A hand cannot release and press again within a millisecond.
-    return key->isAutoRepeat()
-           || (key->type() != QEvent::KeyRelease && key->timestamp() != 0 && key->timestamp() == releasedAt_
-               && key->key() == releasedKey_);
+    const bool press = key->type() != QEvent::KeyRelease;
+    const quint64 at = key->timestamp();
+    const bool marked = key->isAutoRepeat();
+    if (last_ && last_->press == press && last_->key == key->key() && last_->at == at && last_->marked == marked)
+        return last_->repeat;
+
+    KeyState& state = keys_[key->key()];
+    const bool timed = at != 0;
+    bool repeat = false;
+    if (press) {
+        repeat = marked || (timed && (state.down || state.at == at));
+        state.down = true;
+        state.pressRepeat = repeat;
+        state.at = at;
+    } else {
+        repeat = marked || (timed && state.down && state.pressRepeat && state.at == at);
+        if (!repeat) {
+            state.down = false;
+            state.at = at;
+        }
+    }
+    last_ = Judged{press, key->key(), at, marked, repeat};
+    return repeat;
 }
 
 bool EnterOnButton::eventFilter(QObject* watched, QEvent* event)
@@ -48,14 +72,9 @@ bool EnterOnButton::eventFilter(QObject* watched, QEvent* event)
         return false;
     repeating_ = false;
     const auto* key = static_cast<const QKeyEvent*>(event);
-    // A held key is one press: its repeats, and the releases the keyboard sends between them, go
-    // nowhere, whichever widget or box has the focus by now.
-    const bool repeat = IsRepeat(key);
-    if (event->type() == QEvent::KeyRelease && !repeat) {
-        releasedKey_ = key->key();
-        releasedAt_ = key->timestamp();
-    }
-    if (repeat && (IsEnter(key->key()) || key->key() == Qt::Key_Escape))
+    // A held key is one press: its repeats, both halves, go nowhere, whichever widget or box has
+    // the focus by now.
+    if (IsRepeat(key) && PressesButtons(key->key()))
         return true;
     if (event->type() != QEvent::KeyPress || !IsEnter(key->key()))
         return false;

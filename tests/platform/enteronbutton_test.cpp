@@ -128,6 +128,36 @@ public:
     int cleared = 0;
 };
 
+// The ways X11 and other window systems send a held key's repeats.
+struct Delivery {
+    const char* name;
+    HeldKey::Marks marks;
+    HeldKey::Order order;
+
+    // Holds the key down on what has the focus when its turn comes.
+    void Hold(HeldKey& held) const
+    {
+        held.MarkRepeats(marks);
+        held.RepeatOrder(order);
+        held.Queue();
+    }
+};
+
+// A window on screen and active, its boxes opened for real.
+bool Shown(ScriptedBoxes& boxes, AskingWindow& window)
+{
+    boxes.OpenForReal();
+    window.show();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+const Delivery kDeliveries[] = {
+    {"all repeats but the first marked", HeldKey::Marks::AllButTheFirst, HeldKey::Order::ReleaseFirst},
+    {"no repeat marked", HeldKey::Marks::None, HeldKey::Order::ReleaseFirst},
+    {"every other repeat marked", HeldKey::Marks::EveryOther, HeldKey::Order::ReleaseFirst},
+    {"no repeat marked, each press before its release", HeldKey::Marks::None, HeldKey::Order::PressFirst},
+};
+
 TEST(EnterOnButtonTest, AHeldKeyIsOnePressAndAnswersNoBox)
 {
     const struct {
@@ -146,38 +176,80 @@ TEST(EnterOnButtonTest, AHeldKeyIsOnePressAndAnswersNoBox)
          std::nullopt},
         {"Enter in the field that moves the focus onto the button", Qt::Key_Return, Qt::NoModifier, true, false, false,
          1, 0, std::nullopt},
+        // The button clicks on a release, which opens the box; the next press goes to the box.
         {"Space on the button", Qt::Key_Space, Qt::NoModifier, false, false, false, 0, 1, std::nullopt},
+        {"Space on an auto-default button", Qt::Key_Space, Qt::NoModifier, false, true, false, 0, 1, std::nullopt},
         {"Esc on the box a click opened", Qt::Key_Escape, Qt::NoModifier, false, false, true, 0, 1, BoxAnswer::Cancel},
         {"Enter on the box a click opened", Qt::Key_Return, Qt::NoModifier, false, false, true, 0, 1, BoxAnswer::Yes},
+        {"Space on the box a click opened", Qt::Key_Space, Qt::NoModifier, false, false, true, 0, 1, BoxAnswer::Yes},
     };
     const EnterOnButton keys;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ScriptedBoxes boxes;
-        boxes.OpenForReal();
-        AskingWindow window(boxes);
-        window.button->setAutoDefault(c.autoDefault);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        (c.inField ? static_cast<QWidget*>(window.field) : window.button)->setFocus(Qt::TabFocusReason);
-        // A box the keys leave open is answered as a new press would.
-        if (c.presses > 0 && !c.userAnswer)
-            boxes.Answer(BoxAnswer::Yes);
+    for (const Delivery& delivery : kDeliveries) {
+        SCOPED_TRACE(delivery.name);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            ScriptedBoxes boxes;
+            AskingWindow window(boxes);
+            window.button->setAutoDefault(c.autoDefault);
+            ASSERT_TRUE(Shown(boxes, window));
+            (c.inField ? static_cast<QWidget*>(window.field) : window.button)->setFocus(Qt::TabFocusReason);
+            // A box the keys leave open is answered as a new press would.
+            if (c.presses > 0 && !c.userAnswer)
+                boxes.Answer(BoxAnswer::Yes);
 
-        HeldKey held(c.key, 8, c.modifiers);
-        held.Queue();
-        if (c.clicked)
-            QTest::mouseClick(window.button, Qt::LeftButton);
-        EXPECT_TRUE(EventTurns().Until([&] { return held.Released(); }));
+            HeldKey held(c.key, 8, c.modifiers);
+            delivery.Hold(held);
+            if (c.clicked)
+                QTest::mouseClick(window.button, Qt::LeftButton);
+            EXPECT_TRUE(EventTurns().Until([&] { return held.Released(); }));
 
-        EXPECT_EQ(window.fieldEnters, c.fieldEnters);
-        EXPECT_EQ(window.presses, c.presses);
-        EXPECT_EQ(boxes.Boxes().size(), static_cast<std::size_t>(c.presses));
-        for (const ScriptedBoxes::Shown& box : boxes.Boxes())
-            EXPECT_EQ(box.userAnswer, c.userAnswer);
-        EXPECT_EQ(window.cleared, c.presses > 0 && c.userAnswer.value_or(BoxAnswer::Yes) == BoxAnswer::Yes ? 1 : 0);
-        // Esc's repeats never reach the window under the box.
-        EXPECT_TRUE(window.isVisible());
+            EXPECT_EQ(window.fieldEnters, c.fieldEnters);
+            EXPECT_EQ(window.presses, c.presses);
+            EXPECT_EQ(boxes.Boxes().size(), static_cast<std::size_t>(c.presses));
+            for (const ScriptedBoxes::Shown& box : boxes.Boxes())
+                EXPECT_EQ(box.userAnswer, c.userAnswer);
+            EXPECT_EQ(window.cleared, c.presses > 0 && c.userAnswer.value_or(BoxAnswer::Yes) == BoxAnswer::Yes ? 1 : 0);
+            // Esc's repeats never reach the window under the box.
+            EXPECT_TRUE(window.isVisible());
+        }
+    }
+}
+
+// The key goes down on the button, held or tapped, comes up and goes down again: each press clicks
+// once and asks once, and no key answers a question.
+TEST(EnterOnButtonTest, AKeyPressedAgainActsAgain)
+{
+    const struct {
+        const char* name;
+        Qt::Key key;
+        int repeats;  // while held
+    } cases[] = {
+        {"Enter held", Qt::Key_Return, 8},
+        {"Space held", Qt::Key_Space, 8},
+        {"Enter tapped", Qt::Key_Return, 0},
+        {"Space tapped", Qt::Key_Space, 0},
+    };
+    const EnterOnButton keys;
+    for (const Delivery& delivery : kDeliveries) {
+        SCOPED_TRACE(delivery.name);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            ScriptedBoxes boxes;
+            AskingWindow window(boxes);
+            ASSERT_TRUE(Shown(boxes, window));
+            window.button->setFocus(Qt::TabFocusReason);
+            for (int press = 1; press <= 2; ++press) {
+                SCOPED_TRACE(press);
+                boxes.Answer(BoxAnswer::Yes);
+                HeldKey held(c.key, c.repeats);
+                delivery.Hold(held);
+                ASSERT_TRUE(EventTurns().Until([&] { return held.Released(); }));
+                EXPECT_EQ(window.presses, press);
+                EXPECT_EQ(window.cleared, press);
+            }
+            for (const ScriptedBoxes::Shown& box : boxes.Boxes())
+                EXPECT_EQ(box.userAnswer, std::nullopt);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // A key held down in the program's windows: the press, the keyboard's repeats and the release each
 // go to whatever has the focus when they arrive, the question the press opened included. The
-// command goes out as for one press, and no box is answered by a repeat.
+// command goes out as for one press, and no box is answered by a repeat, whether the repeats come
+// marked or not.
 #include "link/frmdataxfr.h"
 #include "monitor/frmtargetboard.h"
 #include "monitor/targetboardregisters.h"
@@ -31,6 +32,8 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -39,6 +42,7 @@ using boardsim::PlsParameter;
 using R = TargetBoardRegisters;
 
 constexpr std::uint8_t kOffsetWrite = 42;
+constexpr std::uint8_t kFirstConfigBlock = 59;
 
 class HeldKeysTest;
 
@@ -65,7 +69,8 @@ void PrintTo(const HeldCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class HeldKeysTest : public ShellTest, public ::testing::WithParamInterface<HeldCase> {
+// The program's windows on a board, and the keys' traces on the wire.
+class HeldKeysTest : public ShellTest, public ::testing::WithParamInterface<std::tuple<HeldCase, HeldKey::Marks>> {
 public:
     HeldKeysTest()
     {
@@ -170,8 +175,17 @@ public:
     void Mark() { sent_ = port.Written().size(); }
     std::vector<int> Sent() const { return {port.Written().begin() + static_cast<std::ptrdiff_t>(sent_), port.Written().end()}; }
 
-    // The PLS channel commands and offset writes since the mark, once the timing window has read
-    // the board again.
+    // CH05 with ON 10 and OFF 20 typed, the focus on the button.
+    void OnOffTyped(QPushButton* (frmTiming::*button)() const)
+    {
+        frmTiming& window = *wiring.Timing();
+        TypeInto(window.txtTmg(2), QStringLiteral("10"));
+        TypeInto(window.txtTmg(3), QStringLiteral("20"));
+        Focus((window.*button)());
+    }
+
+    // The PLS channel commands and pulse trains, offset writes and configuration resets since the
+    // mark, once the timing window has read the board again.
     QStringList PlsWire()
     {
         frmTiming& window = *wiring.Timing();
@@ -183,10 +197,14 @@ public:
         for (int ch = 0; ch < 16; ++ch) {
             for (const ChannelCommand& c : ChannelCommands(bytes, ch))
                 wire << QStringLiteral("CH%1 %2 %3 %4").arg(c.channel).arg(c.on).arg(c.off).arg(c.action);
+            for (const ChannelCommand& c : ChannelCommands(bytes, ch, kPulseTrainCommand))
+                wire << QStringLiteral("train CH%1 %2 %3").arg(c.channel).arg(c.on).arg(c.off);
         }
         for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
             if (bytes[i] == kAttention && bytes[i + 1] == kOffsetWrite)
                 wire << QStringLiteral("offset");
+            if (bytes[i] == kAttention && bytes[i + 1] == kFirstConfigBlock)
+                wire << QStringLiteral("config");
         }
         return wire;
     }
@@ -212,6 +230,23 @@ public:
         const int steps = target->Loop().Steps();
         EXPECT_TRUE(EventTurns().Until([&] { return target->Loop().Steps() > steps + 2; }));
         return BoardOperations::From(Sent()).filter(QStringLiteral("W"));
+    }
+
+    // The registers written since the mark; their values are the time of day.
+    QStringList TargetRegisters()
+    {
+        QStringList registers;
+        for (const QString& write : TargetWrites())
+            registers << write.section(QLatin1Char('='), 0, 0);
+        return registers;
+    }
+
+    // The target-board window with the focus on the button, on its page.
+    void TargetButton(QPushButton* (frmTargetBoard::*button)() const)
+    {
+        frmTargetBoard& window = TargetBoard();
+        PageOf((window.*button)());
+        Focus((window.*button)());
     }
 
     // The transfer's operations, once the dialog has closed.
@@ -263,20 +298,12 @@ const HeldCase kCases[] = {
     {"OnlineDataByF3", Qt::Key_F3, [](HeldKeysTest& t) { t.Mark(); }, nullptr, 0, std::nullopt,
      [](HeldKeysTest& t) { return t.Bytes(); }, [] { return QStringList{"FF"}; }},
     {"ResetFaults", Qt::Key_Return,
-     [](HeldKeysTest& t) {
-         frmTargetBoard& window = t.TargetBoard();
-         t.PageOf(window.cmdResetFaults());
-         HeldKeysTest::Focus(window.cmdResetFaults());
-     },
+     [](HeldKeysTest& t) { t.TargetButton(&frmTargetBoard::cmdResetFaults); },
      nullptr, 1, std::nullopt, [](HeldKeysTest& t) { return t.TargetWrites(); },
      [] { return QStringList{"W8178=0", "W8179=0", "W8177=0", "W8176=0"}; }},
     // The first Esc answers the question; its repeats leave the window open.
     {"EscOnTheResetFaultsQuestion", Qt::Key_Escape,
-     [](HeldKeysTest& t) {
-         frmTargetBoard& window = t.TargetBoard();
-         t.PageOf(window.cmdResetFaults());
-         HeldKeysTest::Focus(window.cmdResetFaults());
-     },
+     [](HeldKeysTest& t) { t.TargetButton(&frmTargetBoard::cmdResetFaults); },
      [](HeldKeysTest& t) { return t.target->cmdResetFaults(); }, 0, BoxAnswer::Cancel,
      [](HeldKeysTest& t) {
          EXPECT_TRUE(t.target->isVisible());
@@ -307,14 +334,7 @@ const HeldCase kCases[] = {
          t.PageOf(window.cmdSetToCurrTime());
      },
      nullptr, 0, std::nullopt,
-     [](HeldKeysTest& t) {
-         // The registers written; the values are the time of day.
-         QStringList registers;
-         for (const QString& write : t.TargetWrites())
-             registers << write.section(QLatin1Char('='), 0, 0);
-         return registers;
-     },
-     [] { return QStringList{"W43012", "W43010", "W43008"}; },
+     [](HeldKeysTest& t) { return t.TargetRegisters(); }, [] { return QStringList{"W43012", "W43010", "W43008"}; },
      [](HeldKeysTest& t) { return !t.Sent().empty() && !t.target->cmdSetToCurrTime()->isDown(); }},
     {"DataRangeOk", Qt::Key_Return, [](HeldKeysTest& t) { HeldKeysTest::Focus(t.DataRange().cmdOk()); }, nullptr, 0,
      std::nullopt, [](HeldKeysTest& t) { return t.TransferWire(); },
@@ -339,11 +359,75 @@ const HeldCase kCases[] = {
          return BoardOperations::From(t.Sent());
      },
      [] { return QStringList{}; }},
+    // Space clicks a button as it comes up: on the first repeat's release as a rule, and the box
+    // the click opens has the focus when the repeat's press comes.
+    {"SpaceOnResetFaults", Qt::Key_Space, [](HeldKeysTest& t) { t.TargetButton(&frmTargetBoard::cmdResetFaults); },
+     nullptr, 1, std::nullopt, [](HeldKeysTest& t) { return t.TargetWrites(); },
+     [] { return QStringList{"W8178=0", "W8179=0", "W8177=0", "W8176=0"}; }},
+    {"SpaceOnClearAll", Qt::Key_Space, [](HeldKeysTest& t) { HeldKeysTest::Focus(t.Timing().cmdClearAll()); },
+     nullptr, 1, std::nullopt, [](HeldKeysTest& t) { return t.PlsWire(); },
+     [] {
+         QStringList wire;
+         for (int ch = 0; ch < 8; ++ch)
+             wire << QStringLiteral("CH%1 0 0 0").arg(ch);
+         return wire;
+     }},
+    {"SpaceOnSetOffset", Qt::Key_Space, [](HeldKeysTest& t) { HeldKeysTest::Focus(t.Timing().cmdSetOffset()); },
+     nullptr, 1, std::nullopt, [](HeldKeysTest& t) { return t.PlsWire(); }, [] { return QStringList{"offset"}; }},
+    // A PLS program number typed opens the reset, which asks nothing.
+    {"SpaceOnResetPLSConfig", Qt::Key_Space,
+     [](HeldKeysTest& t) {
+         frmTiming& window = t.Timing();
+         t.TypeInto(window.txtPLS_CFG(1), QStringLiteral("3"));
+         HeldKeysTest::Focus(window.txtPLS_CFG(2)->TextBox());
+         ASSERT_TRUE(EventTurns().Until([&] { return window.cmdResetPLSConfig()->isEnabled(); }));
+         HeldKeysTest::Focus(window.cmdResetPLSConfig());
+     },
+     nullptr, 0, std::nullopt, [](HeldKeysTest& t) { return t.PlsWire(); }, [] { return QStringList{"config"}; }},
+    {"SpaceOnSetToCurrentTime", Qt::Key_Space,
+     [](HeldKeysTest& t) { t.TargetButton(&frmTargetBoard::cmdSetToCurrTime); }, nullptr, 0, std::nullopt,
+     [](HeldKeysTest& t) { return t.TargetRegisters(); }, [] { return QStringList{"W43012", "W43010", "W43008"}; }},
+    {"SpaceOnSetToCurrentDate", Qt::Key_Space,
+     [](HeldKeysTest& t) { t.TargetButton(&frmTargetBoard::cmdSetToCurrDate); }, nullptr, 0, std::nullopt,
+     [](HeldKeysTest& t) { return t.TargetRegisters(); }, [] { return QStringList{"W43016", "W43015", "W43017"}; }},
+    {"SpaceOnPulseTrain", Qt::Key_Space,
+     [](HeldKeysTest& t) {
+         t.Timing();
+         t.OnOffTyped(&frmTiming::cmdPulseTrain);
+     },
+     nullptr, 0, std::nullopt, [](HeldKeysTest& t) { return t.PlsWire(); },
+     [] { return QStringList{"train CH5 0 5130"}; }},
+    // An empty channel is cleared before its first window; a second Add would overlap that window
+    // and say so.
+    {"SpaceOnAdd", Qt::Key_Space,
+     [](HeldKeysTest& t) {
+         t.Timing();
+         t.OnOffTyped(&frmTiming::cmdAddSetpoint);
+     },
+     nullptr, 0, std::nullopt, [](HeldKeysTest& t) { return t.PlsWire(); },
+     [] { return QStringList{"CH5 0 0 0", "CH5 10 20 1"}; }},
+    {"SpaceOnAdjust", Qt::Key_Space,
+     [](HeldKeysTest& t) {
+         t.board.model.Pls().AddWindow(5, 100, 150);
+         t.Timing();
+         t.OnOffTyped(&frmTiming::cmdAdjustSetpoint);
+     },
+     nullptr, 0, std::nullopt, [](HeldKeysTest& t) { return t.PlsWire(); },
+     [] { return QStringList{"CH5 0 0 0", "CH5 10 20 1"}; }},
+    {"SpaceOnDataRangeOk", Qt::Key_Space, [](HeldKeysTest& t) { HeldKeysTest::Focus(t.DataRange().cmdOk()); }, nullptr,
+     0, std::nullopt, [](HeldKeysTest& t) { return t.TransferWire(); },
+     [] {
+         QStringList wire;
+         for (int address = 70; address <= 219; ++address)
+             wire << QStringLiteral("R%1").arg(address);
+         return wire;
+     }},
 };
 
 TEST_P(HeldKeysTest, IsOnePressAndAnswersNoQuestion)
 {
-    const HeldCase& c = GetParam();
+    const HeldCase& c = std::get<0>(GetParam());
+    const HeldKey::Marks marks = std::get<1>(GetParam());
     c.ready(*this);
     if (HasFatalFailure())
         return;
@@ -351,6 +435,7 @@ TEST_P(HeldKeysTest, IsOnePressAndAnswersNoQuestion)
         boxes.Answer(BoxAnswer::Yes);
 
     HeldKey held(c.key.key(), 8, c.key.keyboardModifiers());
+    held.MarkRepeats(marks);
     if (c.pressDone)
         held.RepeatAfter([&] { return c.pressDone(*this); });
     held.Queue();
@@ -368,7 +453,53 @@ TEST_P(HeldKeysTest, IsOnePressAndAnswersNoQuestion)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(OnTheWindowsControls, HeldKeysTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<HeldCase>& info) { return std::string(info.param.name); });
+// As X11 sends a held key when it keeps up, and with no repeat marked.
+INSTANTIATE_TEST_SUITE_P(
+    OnTheWindowsControls, HeldKeysTest,
+    ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Values(HeldKey::Marks::AllButTheFirst, HeldKey::Marks::None)),
+    [](const ::testing::TestParamInfo<std::tuple<HeldCase, HeldKey::Marks>>& info) {
+        return std::string(std::get<0>(info.param).name)
+               + (std::get<1>(info.param) == HeldKey::Marks::None ? "_NoRepeatMarked" : "");
+    });
+
+// The key goes down on the button again after it came up: each press, held or not, acts once, and
+// asks its own question.
+using HeldKeysPressedAgainTest = HeldKeysTest;
+
+TEST_F(HeldKeysPressedAgainTest, EachPressActsOnce)
+{
+    const struct {
+        const char* name;
+        Qt::Key key;
+        int repeats;
+        HeldKey::Marks marks;
+    } presses[] = {
+        {"Space held", Qt::Key_Space, 8, HeldKey::Marks::AllButTheFirst},
+        {"Space held, no repeat marked", Qt::Key_Space, 8, HeldKey::Marks::None},
+        {"Space tapped", Qt::Key_Space, 0, HeldKey::Marks::None},
+        {"Enter held, no repeat marked", Qt::Key_Return, 8, HeldKey::Marks::None},
+        {"Enter tapped", Qt::Key_Return, 0, HeldKey::Marks::None},
+    };
+    frmTiming& window = Timing();
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.name);
+        for (int time = 1; time <= 2; ++time) {
+            SCOPED_TRACE(time);
+            // The user comes back to the window the box closed over.
+            shell.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&shell));
+            Focus(window.cmdClearChan());
+            Mark();
+            boxes.Answer(BoxAnswer::Yes);
+            HeldKey held(press.key, press.repeats);
+            held.MarkRepeats(press.marks);
+            held.Queue();
+            ASSERT_TRUE(EventTurns(EventTurns::kTurns * 50).Until([&] { return held.Released(); }));
+            EXPECT_EQ(PlsWire(), QStringList{"CH5 0 0 0"});
+        }
+    }
+    for (const ScriptedBoxes::Shown& box : boxes.Boxes())
+        EXPECT_EQ(box.userAnswer, std::nullopt);
+}
 
 }  // namespace

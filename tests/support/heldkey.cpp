@@ -19,7 +19,7 @@ HeldKey::HeldKey(Qt::Key key, int repeats, Qt::KeyboardModifiers modifiers)
 void HeldKey::Queue()
 {
     home_ = QApplication::activeWindow();
-    for (int i = 0; i < repeats_ + 2; ++i)
+    for (int i = 0; i < 2 * repeats_ + 2; ++i)
         QCoreApplication::postEvent(this, new QEvent(QEvent::User));
 }
 
@@ -43,16 +43,33 @@ void HeldKey::customEvent(QEvent* event)
     // Counted before it goes: a key may open a box whose loop delivers the next ones meanwhile.
     const int turn = turns_++;
     if (turn == 0) {
+        ++moment_;
         Send(target, true, false);
-    } else if (turn <= repeats_) {
-        // X11 marks the first repeat as nothing but a release and a press of the same moment.
-        const bool marked = turn > 1;
-        Send(target, false, marked);
-        Send(Focus(), true, marked);
+    } else if (turn <= 2 * repeats_) {
+        // A repeat's two halves share a moment; each goes on its own turn, so that the second
+        // reaches a box the first opened.
+        const bool firstHalf = turn % 2 == 1;
+        if (firstHalf)
+            ++moment_;
+        Send(target, firstHalf == (order_ == Order::PressFirst), Marked((turn + 1) / 2));
     } else {
+        ++moment_;
         Send(target, false, false);
         released_ = true;
     }
+}
+
+bool HeldKey::Marked(int repeat) const
+{
+    switch (marks_) {
+    case Marks::AllButTheFirst:
+        return repeat > 1;
+    case Marks::EveryOther:
+        return repeat % 2 == 0;
+    case Marks::None:
+        break;
+    }
+    return false;
 }
 
 bool HeldKey::Released() const
@@ -102,17 +119,14 @@ QWidget* HeldKey::Focus() const
     return FocusIn(window);
 }
 
-void HeldKey::Send(QWidget* target, bool press, bool repeat)
+void HeldKey::Send(QWidget* target, bool press, bool marked)
 {
     if (!target)
         return;
-    QKeyEvent key(press ? QEvent::KeyPress : QEvent::KeyRelease, key_, modifiers_, text_, repeat);
-    // Each repeat's release and press share a moment; the press and the release of the hand do not.
-    if (!press || turns_ == 1)
-        ++moment_;
+    QKeyEvent key(press ? QEvent::KeyPress : QEvent::KeyRelease, key_, modifiers_, text_, marked);
     key.setTimestamp(moment_);
     QSpontaneKeyEvent::setSpontaneous(&key);
-    if (press && qt_sendShortcutOverrideEvent(target, key.timestamp(), key_, modifiers_, text_, repeat))
+    if (press && qt_sendShortcutOverrideEvent(target, key.timestamp(), key_, modifiers_, text_, marked))
         return;
     QApplication::sendEvent(target, &key);
 }

@@ -9,14 +9,22 @@
 class QWidget;
 
 // A key held down: its press, the keyboard's repeats (each a release and a press of one moment,
-// marked as repeats from the second on, as X11 sends them) and its release. Each goes, when its turn comes, to
-// the widget that has the focus then, in the modal window on top when there is one, as the window
-// system delivers keys; so the repeats reach whatever the press opened or moved the focus to, and
-// the window under a box the press closed.
+// as X11 sends them) and its release. Each event goes, when its turn comes, to the widget that has
+// the focus then, in the modal window on top when there is one, as the window system delivers
+// keys; so a repeat's press reaches the box its own release opened, and later events the window
+// under a box that has closed.
 class HeldKey : public QObject {
 public:
+    // Which repeats come marked as repeats. X11 marks one only when its press has come in by the
+    // time Qt reads its release: as a rule not the first, at times none.
+    enum class Marks { AllButTheFirst, None, EveryOther };
+    // Which half of a repeat comes first: X11 sends the release first.
+    enum class Order { ReleaseFirst, PressFirst };
+
     HeldKey(Qt::Key key, int repeats, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+    void MarkRepeats(Marks marks) { marks_ = marks; }
+    void RepeatOrder(Order order) { order_ = order; }
     // Queues the press, the repeats and the release behind the events waiting now: what the test
     // does next (a click that opens a box) comes first.
     void Queue();
@@ -31,7 +39,8 @@ protected:
 
 private:
     QWidget* Focus() const;
-    void Send(QWidget* target, bool press, bool repeat);
+    bool Marked(int repeat) const;
+    void Send(QWidget* target, bool press, bool marked);
 
     static constexpr int kLookAgainMs = 5;
 
@@ -39,9 +48,12 @@ private:
     int repeats_;
     Qt::KeyboardModifiers modifiers_;
     QString text_;
+    Marks marks_ = Marks::AllButTheFirst;
+    Order order_ = Order::ReleaseFirst;
     std::function<bool()> pressDone_;
     QPointer<QWidget> home_;  // the window active when the key went down
-    int turns_ = 0;  // of the press, the repeats and the release, those delivered or under way
+    int turns_ = 0;  // of the press, the halves of the repeats and the release, those delivered or under way
     bool released_ = false;
-    quint64 moment_ = 1000;  // the time stamp of the key's latest event
+    // The keyboard's clock, which runs on from one held key to the next.
+    static inline quint64 moment_ = 1000;
 };
