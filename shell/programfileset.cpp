@@ -21,7 +21,15 @@ ProgramFileSet::ProgramFileSet(QString folder, QString baseName)
 ProgramFileSet ProgramFileSet::Of(const QString& path)
 {
     const QFileInfo info(path);
-    return ProgramFileSet(info.absolutePath(), BaseNameOf(info.fileName()));
+    ProgramFileSet set(info.absolutePath(), BaseNameOf(info.fileName()));
+    if (ExtensionOf(info.fileName()).compare(kProjectExtension, Qt::CaseInsensitive) == 0)
+        set.projectFile_ = info.fileName();
+    return set;
+}
+
+QString ProgramFileSet::ProjectFileName() const
+{
+    return Spelling(folder_, projectFile_.isEmpty() ? baseName_ + QLatin1Char('.') + kProjectExtension : projectFile_);
 }
 
 QString ProgramFileSet::BaseNameOf(const QString& fileName)
@@ -106,7 +114,32 @@ QStringList ProgramFileSet::OwnFileNames(const QString& projectFileName) const
 
 QString ProgramFileSet::OwnSpelling(const QString& fileName, const QString& projectFileName) const
 {
-    return Spelling(folder_, fileName, ClaimedByOthers(projectFileName));
+    const auto claimed = ClaimedByOthers(projectFileName);
+    const QString own = Spelling(folder_, fileName, claimed);
+    if (own != fileName || !claimed(fileName))
+        return own;
+    const QString extension = ExtensionOf(fileName);
+    const QString base = BaseNameOf(projectFileName);
+    return extension.isEmpty() ? base : base + QLatin1Char('.') + extension;
+}
+
+QStringList ProgramFileSet::OwnFileNames() const
+{
+    return OwnFileNames(ProjectFileName());
+}
+
+QStringList ProgramFileSet::OwnPaths() const
+{
+    QStringList paths;
+    const QDir dir(folder_);
+    for (const QString& name : OwnFileNames())
+        paths << dir.filePath(name);
+    return paths;
+}
+
+QString ProgramFileSet::OwnSpelling(const QString& fileName) const
+{
+    return OwnSpelling(fileName, ProjectFileName());
 }
 
 QString ProgramFileSet::Spelling(const QString& folder, const QString& fileName,
