@@ -11,6 +11,15 @@ namespace {
 
 const QString kProjectExtension = QStringLiteral("kpf");
 
+QStringList PathsIn(const QString& folder, const QStringList& names)
+{
+    QStringList paths;
+    const QDir dir(folder);
+    for (const QString& name : names)
+        paths << dir.filePath(name);
+    return paths;
+}
+
 }  // namespace
 
 ProgramFileSet::ProgramFileSet(QString folder, QString baseName)
@@ -69,11 +78,7 @@ QStringList ProgramFileSet::FileNames() const
 
 QStringList ProgramFileSet::Paths() const
 {
-    QStringList paths;
-    const QDir dir(folder_);
-    for (const QString& name : FileNames())
-        paths << dir.filePath(name);
-    return paths;
+    return PathsIn(folder_, FileNames());
 }
 
 std::function<bool(const QString&)> ProgramFileSet::ClaimedByOthers(const QString& projectFileName) const
@@ -130,11 +135,7 @@ QStringList ProgramFileSet::OwnFileNames() const
 
 QStringList ProgramFileSet::OwnPaths() const
 {
-    QStringList paths;
-    const QDir dir(folder_);
-    for (const QString& name : OwnFileNames())
-        paths << dir.filePath(name);
-    return paths;
+    return PathsIn(folder_, OwnFileNames());
 }
 
 QString ProgramFileSet::OwnSpelling(const QString& fileName) const
