@@ -475,7 +475,7 @@ void frmMain::filFileList_Click()
                        BoxIcon::Information, BoxButtons::Ok);
         return;
     }
-    for (const ProgramTree::Node& node : ProgramTree::Children(ProgramFileSet(folder_, mProgramName))) {
+    for (const ProgramTree::Node& node : ProgramTree::Children(ProgramFileSet::Of(dir.filePath(selected)))) {
         auto* child = new QTreeWidgetItem(root, {node.text});
         child->setData(0, kKeyRole, node.key);
         child->setIcon(0, Image(QStyle::SP_FileIcon, this));

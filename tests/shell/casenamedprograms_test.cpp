@@ -8,23 +8,24 @@
 #include "tests/support/routesfixture.h"
 
 #include <QLineEdit>
+#include <QTreeWidget>
 
 #include <memory>
 
 namespace {
 
 // Each file holds its own name before the command.
-const QStringList kUpper{"P.HEX", "P.KPF", "P.REV"};
-const QStringList kLower{"p.hex", "p.kpf", "p.lin"};
-const QStringList kAlone{"P.KPF", "P.REV", "p.hex"};
+const QStringList kUpper{"P.HEX", "P.KPF", "P.LTL", "P.REV"};
+const QStringList kLower{"p.hex", "p.kpf", "p.lin", "p.ltl"};
+const QStringList kAlone{"P.KPF", "P.REV", "p.hex", "p.ltl"};
 // The program Save As copies onto the acted one.
 const QStringList kSource{"S.HEX", "S.KPF", "S.LIN", "S.REV"};
 
-enum class Command { New, Delete, Rename, SaveAsOnto, SaveAsOf, Upload };
+enum class Command { New, Delete, Rename, SaveAsOnto, SaveAsOf, Upload, EditTitle };
 
 struct Case {
     const char* name;
-    bool besideOther;   // P and p, else P alone (P.KPF with P.REV and p.hex)
+    bool besideOther;   // P and p, else P alone
     const char* acted;  // the project file of the program acted on
     Command command;
     // The folder afterwards as "name=content", less the files that must stay as they were: the
@@ -42,31 +43,46 @@ const Case kCases[] = {
     // P beside p.
     {"NewOverUpper", true, "P.KPF", Command::New, {"P.KPF=D"}, "P.KPF"},
     {"DeleteUpper", true, "P.KPF", Command::Delete, {}, nullptr},
-    {"RenameUpper", true, "P.KPF", Command::Rename, {"R.HEX=P.HEX", "R.KPF=P.KPF", "R.REV=P.REV"}, "R.KPF"},
+    {"RenameUpper", true, "P.KPF", Command::Rename,
+     {"R.HEX=P.HEX", "R.KPF=P.KPF", "R.LTL=P.LTL", "R.REV=P.REV"}, "R.KPF"},
     // P gets no .LIN of p's: the copy of S.LIN is a file of its own.
     {"SaveAsOntoUpper", true, "P.KPF", Command::SaveAsOnto,
-     {"P.HEX=S.HEX", "P.KPF=S.KPF", "P.LIN=S.LIN", "P.REV=S.REV"}, "P.KPF"},
+     {"P.HEX=S.HEX", "P.KPF=S.KPF", "P.LIN=S.LIN", "P.LTL=P.LTL", "P.REV=S.REV"}, "P.KPF"},
     {"SaveAsOfUpper", true, "P.KPF", Command::SaveAsOf,
-     {"C.HEX=P.HEX", "C.KPF=P.KPF", "C.REV=P.REV", "P.HEX=P.HEX", "P.KPF=P.KPF", "P.REV=P.REV"}, "C.KPF"},
+     {"C.HEX=P.HEX", "C.KPF=P.KPF", "C.LTL=P.LTL", "C.REV=P.REV", "P.HEX=P.HEX", "P.KPF=P.KPF", "P.LTL=P.LTL",
+      "P.REV=P.REV"},
+     "C.KPF"},
     {"UploadIntoUpper", true, "P.KPF", Command::Upload, {"P.HEX=new code", "P.KPF=D", "P.REV=new rev"}, "P.KPF"},
+    {"EditTitleOfUpper", true, "P.KPF", Command::EditTitle,
+     {"P.HEX=P.HEX", "P.KPF=P.KPF", "P.LTL=new title", "P.REV=P.REV"}, "P.KPF"},
     // p beside P: Save As names its copies in upper case, yet P.REV and P.KPF are P's.
     {"NewOverLower", true, "p.kpf", Command::New, {"p.KPF=D"}, "p.KPF"},
     {"DeleteLower", true, "p.kpf", Command::Delete, {}, nullptr},
-    {"RenameLower", true, "p.kpf", Command::Rename, {"R.hex=p.hex", "R.kpf=p.kpf", "R.lin=p.lin"}, "R.kpf"},
+    {"RenameLower", true, "p.kpf", Command::Rename,
+     {"R.hex=p.hex", "R.kpf=p.kpf", "R.lin=p.lin", "R.ltl=p.ltl"}, "R.kpf"},
     {"SaveAsOntoLower", true, "p.kpf", Command::SaveAsOnto,
-     {"p.REV=S.REV", "p.hex=S.HEX", "p.kpf=S.KPF", "p.lin=S.LIN"}, "p.kpf"},
+     {"p.REV=S.REV", "p.hex=S.HEX", "p.kpf=S.KPF", "p.lin=S.LIN", "p.ltl=p.ltl"}, "p.kpf"},
     {"SaveAsOfLower", true, "p.kpf", Command::SaveAsOf,
-     {"C.HEX=p.hex", "C.KPF=p.kpf", "C.LIN=p.lin", "p.hex=p.hex", "p.kpf=p.kpf", "p.lin=p.lin"}, "C.KPF"},
+     {"C.HEX=p.hex", "C.KPF=p.kpf", "C.LIN=p.lin", "C.LTL=p.ltl", "p.hex=p.hex", "p.kpf=p.kpf", "p.lin=p.lin",
+      "p.ltl=p.ltl"},
+     "C.KPF"},
     {"UploadIntoLower", true, "p.kpf", Command::Upload, {"p.hex=new code", "p.kpf=D", "p.rev=new rev"}, "p.kpf"},
-    // P alone: p.hex is one of its files.
+    {"EditTitleOfLower", true, "p.kpf", Command::EditTitle,
+     {"p.hex=p.hex", "p.kpf=p.kpf", "p.lin=p.lin", "p.ltl=new title"}, "p.kpf"},
+    // P alone: p.hex and p.ltl are files of it.
     {"NewOverAlone", false, "P.KPF", Command::New, {"P.KPF=D"}, "P.KPF"},
     {"DeleteAlone", false, "P.KPF", Command::Delete, {}, nullptr},
-    {"RenameAlone", false, "P.KPF", Command::Rename, {"R.KPF=P.KPF", "R.REV=P.REV", "R.hex=p.hex"}, "R.KPF"},
+    {"RenameAlone", false, "P.KPF", Command::Rename,
+     {"R.KPF=P.KPF", "R.REV=P.REV", "R.hex=p.hex", "R.ltl=p.ltl"}, "R.KPF"},
     {"SaveAsOntoAlone", false, "P.KPF", Command::SaveAsOnto,
-     {"P.KPF=S.KPF", "P.LIN=S.LIN", "P.REV=S.REV", "p.hex=S.HEX"}, "P.KPF"},
+     {"P.KPF=S.KPF", "P.LIN=S.LIN", "P.REV=S.REV", "p.hex=S.HEX", "p.ltl=p.ltl"}, "P.KPF"},
     {"SaveAsOfAlone", false, "P.KPF", Command::SaveAsOf,
-     {"C.HEX=p.hex", "C.KPF=P.KPF", "C.REV=P.REV", "P.KPF=P.KPF", "P.REV=P.REV", "p.hex=p.hex"}, "C.KPF"},
+     {"C.HEX=p.hex", "C.KPF=P.KPF", "C.LTL=p.ltl", "C.REV=P.REV", "P.KPF=P.KPF", "P.REV=P.REV", "p.hex=p.hex",
+      "p.ltl=p.ltl"},
+     "C.KPF"},
     {"UploadIntoAlone", false, "P.KPF", Command::Upload, {"P.KPF=D", "P.REV=new rev", "p.hex=new code"}, "P.KPF"},
+    {"EditTitleOfAlone", false, "P.KPF", Command::EditTitle,
+     {"P.KPF=P.KPF", "P.REV=P.REV", "p.hex=p.hex", "p.ltl=new title"}, "P.KPF"},
 };
 
 class CaseNamedProgramsTest : public ProgramRoutesTest, public ::testing::WithParamInterface<Case> {
@@ -158,6 +174,21 @@ protected:
             context.gCurrentKpfFile = staged->CurrentProjectFile();
             break;
         }
+        case Command::EditTitle: {
+            Select(acted);
+            // The browser's tree of the program, its title node double-clicked.
+            QTreeWidgetItem* title = nullptr;
+            const QTreeWidgetItem* root = Browser()->trvKPFList()->topLevelItem(0);
+            for (int i = 0; root && i < root->childCount(); ++i) {
+                if (root->child(i)->text(0) == QLatin1String("TITLE (.LTL)"))
+                    title = root->child(i);
+            }
+            ASSERT_NE(title, nullptr);
+            Browser()->trvKPFList_NodeClick(title);
+            services.textInput.Answer(QStringLiteral("new title"));
+            Browser()->trvKPFList_DblClick();
+            break;
+        }
         }
     }
 
@@ -190,6 +221,7 @@ TEST_P(CaseNamedProgramsTest, ACommandOnOneProgramLeavesTheOtherWhole)
     QStringList rest = State();
     for (const QString& name : kept)
         EXPECT_TRUE(rest.removeOne(name + QLatin1Char('=') + name)) << name.toStdString() << " changed or gone";
+    rest.sort();
     QStringList made = c.made;
     made.sort();
     EXPECT_EQ(rest, made);

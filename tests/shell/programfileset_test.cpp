@@ -170,6 +170,30 @@ TEST(ProgramTreeTest, ChildrenAreTheLabelledFilesSortedByText)
     EXPECT_EQ(keys, (QStringList{"LCF", "HEX", "LIN", "L01", "L07", "X12"}));
 }
 
+// P.KPF and p.kpf are two programs here: each tree shows its own files, and the other's stay out.
+TEST(ProgramTreeTest, ChildrenAreTheProgramsOwnFiles)
+{
+    const struct {
+        QStringList files;
+        const char* of;
+        QStringList texts;
+    } cases[] = {
+        {{"P.KPF", "P.HEX", "p.kpf", "p.lin", "p.ltl"}, "P.KPF", {"HEX (.HEX)"}},
+        {{"P.KPF", "P.HEX", "p.kpf", "p.lin", "p.ltl"}, "p.kpf", {"INIT (.LIN)", "TITLE (.LTL)"}},
+        {{"P.KPF", "P.HEX", "p.lin", "p.ltl"}, "P.KPF", {"HEX (.HEX)", "INIT (.LIN)", "TITLE (.LTL)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.files.join(QLatin1Char(' ')).toStdString() + " of " + c.of);
+        TempInstall install;
+        for (const QString& name : c.files)
+            install.Write(name, "x");
+        QStringList texts;
+        for (const ProgramTree::Node& node : ProgramTree::Children(ProgramFileSet::Of(install.PathOf(QLatin1String(c.of)))))
+            texts << node.text;
+        EXPECT_EQ(texts, c.texts);
+    }
+}
+
 TEST(ProgramTreeTest, RootTextNamesTheBoard)
 {
     EXPECT_EQ(ProgramTree::RootText(QStringLiteral("PUMP"), 68), QStringLiteral("PUMP [R6933(PLC)]"));
