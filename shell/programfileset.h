@@ -10,8 +10,8 @@
 
 // A controller program on disk: the files of one folder whose base name (the name less its last
 // extension) equals the program's, compared without regard to case and taken literally, never as
-// a pattern. The browser's tree shows this set; Delete, rename, Save As, New and an upload act on
-// the part of it that is the program's own (OwnFileNames).
+// a pattern. Delete, rename, Save As, New, an upload and the browser's tree act on the part of it
+// that is the program's own (OwnFileNames): where P.KPF and p.kpf are two programs, not the other's.
 class ProgramFileSet {
 public:
     ProgramFileSet(QString folder, QString baseName);
@@ -76,5 +76,5 @@ private:
 
     QString folder_;
     QString baseName_;
-    QString projectFile_;  // the project file named to Of; empty: found by the base name
+    QString projectFile_;  // the project file given to Of; empty: found by the base name
 };
