@@ -3,11 +3,11 @@
 #include "link/programfiles.h"
 #include "platform/errorbox.h"
 #include "platform/fieldreader.h"
-#include "platform/installfolder.h"
 #include "platform/messageboxes.h"
 #include "platform/plaintext.h"
 #include "shell/programfileset.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -40,7 +40,9 @@ QString CompanionFiles::NameOf(const QString& kpfFile, const QString& key)
 
 QString CompanionFiles::PathOf(const QString& kpfFile, const QString& key)
 {
-    return InstallFolder::Resolve(QFileInfo(kpfFile).absolutePath(), NameOf(kpfFile, key));
+    // Found without regard to case, but never a file of another program ("p.ltl" beside "P.KPF").
+    const ProgramFileSet program = ProgramFileSet::Of(kpfFile);
+    return QDir(program.Folder()).filePath(program.OwnSpelling(NameOf(kpfFile, key)));
 }
 
 FileResult CompanionFiles::ReadTitle(const QString& path, QString* title)

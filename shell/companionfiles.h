@@ -19,7 +19,8 @@ public:
     static inline const QString kErrorTitle = QStringLiteral("File List");
     static inline const QString kTitlePrompt = QStringLiteral("Enter Program Title.");
 
-    // The program's file with the node key as extension (found whatever its case), and the name
+    // The program's file with the node key as extension (found whatever its case, but never
+    // another program's: ProgramFileSet::OwnSpelling), and the name
     // the boxes are titled with ("PUMP.REV").
     static QString PathOf(const QString& kpfFile, const QString& key);
     static QString NameOf(const QString& kpfFile, const QString& key);

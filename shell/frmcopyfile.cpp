@@ -266,7 +266,8 @@ void frmCopyFile::cmdCopy_Click()
     // A program there that an earlier replace or rename left half-done is made whole before it is
     // asked about and replaced.
     ProgramRepair::Check(ctx_.boxes, QDir(destFolder).filePath(destInfo.fileName()));
-    const QString existing = QDir(destFolder).filePath(InstallFolder::SpellingOnDisk(destFolder, destInfo.fileName()));
+    // Of "P.KPF" and "p.kpf", "p" names the second: the one of that base name exactly.
+    const QString existing = QDir(destFolder).filePath(ProgramFileSet::Spelling(destFolder, destInfo.fileName()));
     if (QFileInfo(existing).isFile()
         && ctx_.boxes.Show(kTitle,
                            QStringLiteral("The Tavlin program ") + QFileInfo(existing).fileName()
@@ -304,7 +305,7 @@ void frmCopyFile::cmdCopy_Click()
         const QFileInfo last(copy.LastWritten());
         const QString name = QFileInfo(Utilities::ChangeFileExt(last.filePath(), QStringLiteral("KPF"))).fileName();
         const QString folder = last.absolutePath();
-        mDestFile = QDir(folder).filePath(InstallFolder::SpellingOnDisk(folder, name));
+        mDestFile = QDir(folder).filePath(ProgramFileSet::Spelling(folder, name));
         txtDestination_->setText(QFileInfo(mDestFile).fileName());
         SetDestinationFolder(folder);
     }

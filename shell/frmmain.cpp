@@ -422,16 +422,18 @@ void frmMain::RefreshFileList(const QString& FileName)
     LoadFolderList();
     mLastDriveIndex = drvDriveList_->currentIndex();
 
-    const QString name = file.fileName().toUpper();
-    for (int row = 0; row < filFileList_->count(); ++row) {
-        if (filFileList_->item(row)->text().toUpper() != name)
-            continue;
-        loadingFiles_ = true;
-        filFileList_->setCurrentRow(row);
-        loadingFiles_ = false;
-        filFileList_Click();
+    // Found without regard to case, but "p.kpf" beside "P.KPF" is a program of its own: the entry
+    // of that name exactly comes first (ProgramFileSet::Spelling).
+    const QString name = ProgramFileSet::Spelling(folder_, file.fileName());
+    QList<QListWidgetItem*> found = filFileList_->findItems(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (found.isEmpty())
+        found = filFileList_->findItems(name, Qt::MatchFixedString);
+    if (found.isEmpty())
         return;
-    }
+    loadingFiles_ = true;
+    filFileList_->setCurrentItem(found.first());
+    loadingFiles_ = false;
+    filFileList_Click();
 }
 
 void frmMain::filFileList_Click()
@@ -473,7 +475,7 @@ void frmMain::filFileList_Click()
                        BoxIcon::Information, BoxButtons::Ok);
         return;
     }
-    for (const ProgramTree::Node& node : ProgramTree::Children(ProgramFileSet(folder_, mProgramName))) {
+    for (const ProgramTree::Node& node : ProgramTree::Children(ProgramFileSet::Of(dir.filePath(selected)))) {
         auto* child = new QTreeWidgetItem(root, {node.text});
         child->setData(0, kKeyRole, node.key);
         child->setIcon(0, Image(QStyle::SP_FileIcon, this));

@@ -76,7 +76,9 @@ bool NewProgramFile::Exists() const
 
 FileResult NewProgramFile::DeleteExisting() const
 {
-    for (const QString& path : ProgramFileSet(folder_, BaseOf(name_)).Paths()) {
+    // Of the program found without regard to case, never the files of another program whose name
+    // differs only in case ("p.kpf" beside "P.KPF").
+    for (const QString& path : ProgramFileSet::Of(OnDisk()).OwnPaths()) {
         QFile file(path);
         if (!file.remove())
             return TextFile::Failure(file).On(path);

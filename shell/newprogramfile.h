@@ -29,7 +29,8 @@ public:
     QString Path() const;
     // A project file of that name is there already, in any letter case.
     bool Exists() const;
-    // Deletes every file of the program already there under that base name.
+    // Deletes every file of the program already there under that base name, but none that another
+    // program of the folder has a claim on (ProgramFileSet::OwnFileNames).
     FileResult DeleteExisting() const;
 
     // Writes the project file (the board code's character and CR LF) under its 8.3 short name,

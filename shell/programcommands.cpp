@@ -146,7 +146,8 @@ void ProgramCommands::DeleteProgram(bool withDialog)
         return;
     }
     const int position = routes_.BrowserFileIndex();
-    for (const QString& path : program.Paths()) {
+    // Its own files: "p.kpf" beside "P.KPF" is another program, and so are the files it names.
+    for (const QString& path : program.OwnPaths()) {
         QFile file(path);
         if (!file.remove()) {
             FileResult failure = TextFile::Failure(file);

@@ -38,12 +38,15 @@ ProgramCopy::End ProgramCopy::Run(const ProgramFileSet& source, const QString& d
     const QDir to(destFolder);
     ShortNames shortNames(destFolder);
     QList<ProgramFileSet::Move> moves;
-    for (const QString& fileName : source.FileNames()) {
+    // The program replaced there: a file of that name in other letter case is the one replaced,
+    // unless another program of the folder has a claim on it.
+    const ProgramFileSet replaced(destFolder,
+                                  destBase.size() > kShortBaseLength ? shortNames.Base(destBase) : destBase);
+    for (const QString& fileName : source.OwnFileNames()) {
         QString name = CopyName(destBase, fileName);
         if (destBase.size() > kShortBaseLength)
             name = shortNames.FileName(name);
-        // A file of that name in other letter case is the one replaced.
-        moves.push_back({fileName, to.filePath(InstallFolder::SpellingOnDisk(destFolder, name))});
+        moves.push_back({fileName, to.filePath(replaced.OwnSpelling(name))});
     }
     failure_ = ProgramFileSet::CheckMoves(moves);
     if (!failure_.ok)

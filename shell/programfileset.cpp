@@ -11,6 +11,15 @@ namespace {
 
 const QString kProjectExtension = QStringLiteral("kpf");
 
+QStringList PathsIn(const QString& folder, const QStringList& names)
+{
+    QStringList paths;
+    const QDir dir(folder);
+    for (const QString& name : names)
+        paths << dir.filePath(name);
+    return paths;
+}
+
 }  // namespace
 
 ProgramFileSet::ProgramFileSet(QString folder, QString baseName)
@@ -21,7 +30,15 @@ ProgramFileSet::ProgramFileSet(QString folder, QString baseName)
 ProgramFileSet ProgramFileSet::Of(const QString& path)
 {
     const QFileInfo info(path);
-    return ProgramFileSet(info.absolutePath(), BaseNameOf(info.fileName()));
+    ProgramFileSet set(info.absolutePath(), BaseNameOf(info.fileName()));
+    if (ExtensionOf(info.fileName()).compare(kProjectExtension, Qt::CaseInsensitive) == 0)
+        set.projectFile_ = info.fileName();
+    return set;
+}
+
+QString ProgramFileSet::ProjectFileName() const
+{
+    return Spelling(folder_, projectFile_.isEmpty() ? baseName_ + QLatin1Char('.') + kProjectExtension : projectFile_);
 }
 
 QString ProgramFileSet::BaseNameOf(const QString& fileName)
@@ -61,11 +78,7 @@ QStringList ProgramFileSet::FileNames() const
 
 QStringList ProgramFileSet::Paths() const
 {
-    QStringList paths;
-    const QDir dir(folder_);
-    for (const QString& name : FileNames())
-        paths << dir.filePath(name);
-    return paths;
+    return PathsIn(folder_, FileNames());
 }
 
 std::function<bool(const QString&)> ProgramFileSet::ClaimedByOthers(const QString& projectFileName) const
@@ -106,7 +119,28 @@ QStringList ProgramFileSet::OwnFileNames(const QString& projectFileName) const
 
 QString ProgramFileSet::OwnSpelling(const QString& fileName, const QString& projectFileName) const
 {
-    return Spelling(folder_, fileName, ClaimedByOthers(projectFileName));
+    const auto claimed = ClaimedByOthers(projectFileName);
+    const QString own = Spelling(folder_, fileName, claimed);
+    if (own != fileName || !claimed(fileName))
+        return own;
+    const QString extension = ExtensionOf(fileName);
+    const QString base = BaseNameOf(projectFileName);
+    return extension.isEmpty() ? base : base + QLatin1Char('.') + extension;
+}
+
+QStringList ProgramFileSet::OwnFileNames() const
+{
+    return OwnFileNames(ProjectFileName());
+}
+
+QStringList ProgramFileSet::OwnPaths() const
+{
+    return PathsIn(folder_, OwnFileNames());
+}
+
+QString ProgramFileSet::OwnSpelling(const QString& fileName) const
+{
+    return OwnSpelling(fileName, ProjectFileName());
 }
 
 QString ProgramFileSet::Spelling(const QString& folder, const QString& fileName,

@@ -10,15 +10,20 @@
 
 // A controller program on disk: the files of one folder whose base name (the name less its last
 // extension) equals the program's, compared without regard to case and taken literally, never as
-// a pattern. Delete, rename, Save As and New act on this set; the browser's tree shows it.
+// a pattern. Delete, rename, Save As, New, an upload and the browser's tree act on the part of it
+// that is the program's own (OwnFileNames): where P.KPF and p.kpf are two programs, not the other's.
 class ProgramFileSet {
 public:
     ProgramFileSet(QString folder, QString baseName);
-    // The set of the program that the file at `path` belongs to.
+    // The set of the program that the file at `path` belongs to; a project file there is the
+    // program's project file.
     static ProgramFileSet Of(const QString& path);
 
     const QString& Folder() const { return folder_; }
     const QString& BaseName() const { return baseName_; }
+    // The program's project file as spelt on disk: the one Of was given, else the one that the base
+    // name with ".kpf" finds (Spelling); that name itself when there is none.
+    QString ProjectFileName() const;
 
     // "Pump.tar.lin" has the base name "Pump.tar" and the extension "lin"; a name without a dot
     // has no extension.
@@ -39,9 +44,15 @@ public:
     // project file's base name matches it only without regard to case.
     QStringList OwnFileNames(const QString& projectFileName) const;
     // The entry that `fileName` finds for that step: of the folder's entries that are `fileName`
-    // without regard to case and that the step may touch, as Spelling chooses; `fileName` itself
-    // when there is none.
+    // without regard to case and that the step may touch, as Spelling chooses; when there is none,
+    // `fileName` itself, or the project file's base name with its extension where another program
+    // has a claim on `fileName` (Save As names its copies in upper case: "P.REV" is P's, not p's).
     QString OwnSpelling(const QString& fileName, const QString& projectFileName) const;
+    // The same for this program's project file (ProjectFileName): the files that deleting,
+    // replacing or renaming this program touches, and the entry a file of it is written to.
+    QStringList OwnFileNames() const;
+    QStringList OwnPaths() const;
+    QString OwnSpelling(const QString& fileName) const;
 
     // The entry of `folder` that `fileName` finds, as spelt on disk: the exact spelling, else one
     // with the same base name exactly, else the first in name order of those equal without regard
@@ -65,4 +76,5 @@ private:
 
     QString folder_;
     QString baseName_;
+    QString projectFile_;  // the project file given to Of; empty: found by the base name
 };

@@ -68,7 +68,7 @@ QList<ProgramFileSet::Move> ProgramRename::Moves() const
     const QDir folder(program_.Folder());
     ShortNames shortNames(program_.Folder());
     QList<ProgramFileSet::Move> moves;
-    for (const QString& fileName : program_.FileNames()) {
+    for (const QString& fileName : program_.OwnFileNames()) {
         const QString name = TargetName(fileName, shortNames);
         moves.push_back({fileName, folder.filePath(InstallFolder::SpellingOnDisk(program_.Folder(), name))});
     }

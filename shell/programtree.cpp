@@ -61,7 +61,7 @@ QString ProgramTree::Label(const QString& extension)
 QList<ProgramTree::Node> ProgramTree::Children(const ProgramFileSet& set)
 {
     QList<Node> nodes;
-    for (const QString& name : set.FileNames()) {
+    for (const QString& name : set.OwnFileNames()) {
         const QString key = ProgramFileSet::ExtensionOf(name).toUpper();
         const QString text = Label(key);
         // pump.lin and PUMP.LIN on a case-sensitive disk are one companion of the program.

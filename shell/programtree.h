@@ -19,7 +19,8 @@ public:
     static QString RootText(const QString& programName, int boardCode);
     // The child's text for a file extension; empty when such a file gets no node.
     static QString Label(const QString& extension);
-    // The set's labelled files, one node per upper-case extension, sorted by their text.
+    // The program's own labelled files (ProgramFileSet::OwnFileNames), one node per upper-case
+    // extension, sorted by their text.
     static QList<Node> Children(const ProgramFileSet& set);
     static Action ActionOf(const QString& key);
 

@@ -81,9 +81,12 @@ TEST(ProgramFileSetTest, AReplaceTouchesNoFileThatAnotherProjectFileAlsoNames)
         {"p beside P", {"P.KPF", "P.HEX", "P.LIN", "p.kpf", "p.hex", "p.rev"}, "p.kpf", {"p.hex", "p.kpf", "p.rev"},
          "p.HEX", "p.hex"},
         {"P without code beside p", {"P.KPF", "p.kpf", "p.hex"}, "P.KPF", {"P.KPF"}, "P.hex", "P.hex"},
-        // Neither base name is the file's exactly: both programs name it, so it is neither's alone.
+        // Neither base name is the file's exactly: both programs name it, so it is neither's alone,
+        // and the step writes a file of its own.
         {"a file both name", {"Pump.kpf", "PUMP.kpf", "pump.lin", "Pump.HEX"}, "Pump.kpf", {"Pump.HEX", "Pump.kpf"},
-         "pump.lin", "pump.lin"},
+         "pump.lin", "Pump.lin"},
+        // Save As spells its copies in upper case; P.REV is P's, so p's copy gets p's base name.
+        {"a name of the other program's", {"P.KPF", "P.REV", "p.kpf"}, "p.kpf", {"p.kpf"}, "P.REV", "p.REV"},
         // Two project files of one base name: every other file is named by both.
         {"two project files", {"P.KPF", "P.kpf", "P.HEX"}, "P.KPF", {"P.KPF"}, "P.hex", "P.hex"},
     };
@@ -96,6 +99,35 @@ TEST(ProgramFileSetTest, AReplaceTouchesNoFileThatAnotherProjectFileAlsoNames)
         const ProgramFileSet set = ProgramFileSet::Of(install.PathOf(project));
         EXPECT_EQ(set.OwnFileNames(project), c.own);
         EXPECT_EQ(set.OwnSpelling(QLatin1String(c.spelled), project), QLatin1String(c.as));
+        // The set of that project file knows it.
+        EXPECT_EQ(set.OwnFileNames(), c.own);
+        EXPECT_EQ(set.OwnSpelling(QLatin1String(c.spelled)), QLatin1String(c.as));
+    }
+}
+
+TEST(ProgramFileSetTest, AProgramsProjectFileIsTheOneNamedElseTheOneItsBaseNameFinds)
+{
+    const struct {
+        QStringList files;
+        const char* of;  // the file the set is taken of
+        const char* project;
+    } cases[] = {
+        {{"P.KPF", "P.HEX", "p.kpf", "p.hex"}, "P.HEX", "P.KPF"},
+        {{"P.KPF", "P.HEX", "p.kpf", "p.hex"}, "p.hex", "p.kpf"},
+        {{"P.KPF", "P.HEX", "p.kpf", "p.hex"}, "p.kpf", "p.kpf"},
+        {{"P.KPF", "P.kpf"}, "P.KPF", "P.KPF"},
+        {{"P.KPF", "P.kpf"}, "P.kpf", "P.kpf"},
+        // One program: found without regard to case.
+        {{"P.KPF", "p.hex"}, "p.hex", "P.KPF"},
+        {{"p.hex"}, "p.hex", "p.kpf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.of);
+        TempInstall install;
+        for (const QString& name : c.files)
+            install.Write(name, "x");
+        EXPECT_EQ(ProgramFileSet::Of(install.PathOf(QLatin1String(c.of))).ProjectFileName(), QLatin1String(c.project))
+            << c.files.join(QLatin1Char(' ')).toStdString();
     }
 }
 
@@ -136,6 +168,30 @@ TEST(ProgramTreeTest, ChildrenAreTheLabelledFilesSortedByText)
     EXPECT_EQ(texts, (QStringList{"CONFIG (.LCF)", "HEX (.HEX)", "INIT (.LIN)", "Ufunc01 (.L01)", "Ufunc07 (.L07)",
                                   "Ufunc12 (.X12)"}));
     EXPECT_EQ(keys, (QStringList{"LCF", "HEX", "LIN", "L01", "L07", "X12"}));
+}
+
+// P.KPF and p.kpf are two programs here: each tree shows its own files, and the other's stay out.
+TEST(ProgramTreeTest, ChildrenAreTheProgramsOwnFiles)
+{
+    const struct {
+        QStringList files;
+        const char* of;
+        QStringList texts;
+    } cases[] = {
+        {{"P.KPF", "P.HEX", "p.kpf", "p.lin", "p.ltl"}, "P.KPF", {"HEX (.HEX)"}},
+        {{"P.KPF", "P.HEX", "p.kpf", "p.lin", "p.ltl"}, "p.kpf", {"INIT (.LIN)", "TITLE (.LTL)"}},
+        {{"P.KPF", "P.HEX", "p.lin", "p.ltl"}, "P.KPF", {"HEX (.HEX)", "INIT (.LIN)", "TITLE (.LTL)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.files.join(QLatin1Char(' ')).toStdString() + " of " + c.of);
+        TempInstall install;
+        for (const QString& name : c.files)
+            install.Write(name, "x");
+        QStringList texts;
+        for (const ProgramTree::Node& node : ProgramTree::Children(ProgramFileSet::Of(install.PathOf(QLatin1String(c.of)))))
+            texts << node.text;
+        EXPECT_EQ(texts, c.texts);
+    }
 }
 
 TEST(ProgramTreeTest, RootTextNamesTheBoard)
