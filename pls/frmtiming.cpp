@@ -810,8 +810,15 @@ void frmTiming::FocusChanged(QWidget* old, QWidget* now)
         return;
     const Focus target = FocusOf(now);
     // Already where the logic has it (a box that refused its text keeps it): only shown.
-    if (!(target == model_.CurrentFocus()))
-        model_.FocusTo(target);
+    if (!(target == model_.CurrentFocus())) {
+        // Back from another window, another child window, the browser or the menu bar, the
+        // focus leaves the box it left there only now, with the press that brought it back: the
+        // click that follows goes with what the boxes showed before.
+        if (!old || !isAncestorOf(old))
+            LeaveBox(true);
+        else
+            model_.FocusTo(target);
+    }
     Apply();
 }
 
