@@ -929,6 +929,20 @@ TEST_F(TimingWindow, KeysAndArrowsOfTheBoxesReachTheLogic)
     EXPECT_FALSE(on->TextBox()->hasSelectedText());
 }
 
+// Tab from the last speed box goes straight on to Reset PLS Config, with no stop where no control
+// shows the focus.
+TEST_F(TimingWindow, TabFromTheCH07BoxGoesToResetPLSConfig)
+{
+    ShowShell();
+    frmTiming& window = OpenOnlineStopped(8);
+    TypeInto(window.txtPLS_CFG(1), QStringLiteral("3"));
+    QTest::keyClick(window.txtPLS_CFG(1)->TextBox(), Qt::Key_Tab);
+    ASSERT_TRUE(RunUntil([&] { return window.cmdResetPLSConfig()->isEnabled(); }));
+    window.txtPLS_CFG(9)->TextBox()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window.txtPLS_CFG(9)->TextBox(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window.cmdResetPLSConfig());
+}
+
 TEST_F(TimingWindow, TheFirstEscInABoxRestoresItsValueAndSelectsIt)
 {
     ShowShell();
