@@ -133,6 +133,16 @@ protected:
         QTest::keyClicks(field->TextBox(), text);
     }
 
+    // A click into the program browser's file list, which takes the focus.
+    void ClickIntoTheBrowser()
+    {
+        wiring.ShowProgramBrowser();
+        auto* files = shell.MdiArea()->findChild<QListWidget*>();
+        ASSERT_NE(files, nullptr);
+        QTest::mouseClick(files->viewport(), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), files);
+    }
+
     MemoryBoard board;
     BrowserRoutes wiring{context};
     frmMDIMain shell{context, wiring};
@@ -584,11 +594,7 @@ TEST_F(TimingWindow, ACommandDoesNothingWhileTheFocusedBoxRefusesItsText)
     // which refuses; nothing more.
     boxes.Clear();
     TypeInto(channel, QStringLiteral("12"));
-    wiring.ShowProgramBrowser();
-    auto* files = shell.MdiArea()->findChild<QListWidget*>();
-    ASSERT_NE(files, nullptr);
-    QTest::mouseClick(files->viewport(), Qt::LeftButton);
-    ASSERT_FALSE(window.isAncestorOf(QApplication::focusWidget()));
+    ClickIntoTheBrowser();
     boxes.Answer(BoxAnswer::Ok);
     QTest::mouseClick(window.cmdClearChan(), Qt::LeftButton);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
@@ -716,14 +722,7 @@ protected:
             ASSERT_EQ(QApplication::focusWidget(), edit);
             break;
         }
-        case Away::Browser: {
-            wiring.ShowProgramBrowser();
-            auto* files = shell.MdiArea()->findChild<QListWidget*>();
-            ASSERT_NE(files, nullptr);
-            QTest::mouseClick(files->viewport(), Qt::LeftButton);
-            ASSERT_EQ(QApplication::focusWidget(), files);
-            break;
-        }
+        case Away::Browser: ClickIntoTheBrowser(); break;
         case Away::Menu: {
             // Opened from the menu bar and closed with Esc: the menu bar keeps the keyboard.
             QMenuBar* bar = shell.menuBar();
