@@ -6,6 +6,7 @@
 #include "monitor/statustableboards.h"
 #include "monitor/statustablegrid.h"
 #include "monitor/statusvalue.h"
+#include "platform/defaultbutton.h"
 #include "platform/designflow.h"
 #include "platform/gridadapter.h"
 #include "platform/twips.h"
@@ -157,11 +158,9 @@ void frmStatusTable::BuildControls()
     for (int i = 0; i < 4; ++i)
         Place(tableControls[i], QRect(kInFrameLeft, kInFrameTops[i], kButtonWidth, kButtonHeight));
 
-    // Takes the focus when the grid is left with Esc; never seen.
-    cmdDefault_ = new QPushButton(QStringLiteral("-"), this);
-    cmdDefault_->setGeometry(0, 0, 0, 0);
-    cmdDefault_->setFlat(true);
-    cmdDefault_->setFocusPolicy(Qt::ClickFocus);  // no Tab stop
+    // Takes the focus when the grid is left with Esc.
+    cmdDefault_ = new DefaultButton(this, QStringLiteral("-"));
+    cmdDefault_->move(0, 0);
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
 

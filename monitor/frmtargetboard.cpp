@@ -2,6 +2,7 @@
 
 #include "link/pollsuspension.h"
 #include "link/utilities.h"
+#include "platform/defaultbutton.h"
 #include "platform/errorbox.h"
 #include "platform/messageboxes.h"
 #include "platform/numericsetupfield.h"
@@ -99,11 +100,8 @@ frmTargetBoard::frmTargetBoard(AppContext& context, QWidget* parent)
 
     cmdOk_ = new QPushButton(QStringLiteral("&Ok"), this);
     cmdGoOnline_ = new QPushButton(QStringLiteral("&Go Online"), this);
-    // Takes the focus when a set-up field is left with Esc or stepped; never seen.
-    cmdDefault_ = new QPushButton(this);
-    cmdDefault_->setFlat(true);
-    cmdDefault_->setFixedSize(0, 0);
-    cmdDefault_->setFocusPolicy(Qt::ClickFocus);  // no Tab stop
+    // Takes the focus when a set-up field is left with Esc or stepped.
+    cmdDefault_ = new DefaultButton(this);
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
 

@@ -3,6 +3,7 @@
 #include "link/boardtable.h"
 #include "monitor/screensurface.h"
 #include "monitor/trenddatafile.h"
+#include "platform/defaultbutton.h"
 #include "platform/errorbox.h"
 #include "platform/filedialogs.h"
 #include "platform/gridadapter.h"
@@ -184,11 +185,8 @@ void frmTrending::BuildControls()
     graphing->addWidget(txtSamples_, 2, 1);
     graphing->setRowStretch(3, 1);
 
-    // Takes the focus when an entry is done; never seen.
-    cmdDefault_ = new QPushButton(this);
-    cmdDefault_->setFlat(true);
-    cmdDefault_->setFixedSize(0, 0);
-    cmdDefault_->setFocusPolicy(Qt::TabFocus);
+    // Takes the focus when an entry is done.
+    cmdDefault_ = new DefaultButton(this);
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
 

@@ -32,6 +32,8 @@ QWidget* DockedChild::Scroller()
     if (!scroller_) {
         scroller_ = new DockScroller;
         scroller_->setFrameShape(QFrame::NoFrame);
+        // The area around the controls is no Tab stop: it shows no focus.
+        scroller_->setFocusPolicy(Qt::NoFocus);
         scroller_->setWidgetResizable(true);
         scroller_->setWidget(this);
         // The frame's content answers to the window's name, by which the poll tells the active child.

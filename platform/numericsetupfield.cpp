@@ -62,7 +62,8 @@ protected:
 
     void mousePressEvent(QMouseEvent* event) override
     {
-        clickAgain_ = hasFocus();
+        // The press that brought the focus has been given it already: that is no click again.
+        clickAgain_ = hasFocus() && !selectOnRelease_;
         QLineEdit::mousePressEvent(event);
     }
 
@@ -171,15 +172,24 @@ QString NumericSetupField::Text() const
 
 void NumericSetupField::SetText(const QString& text)
 {
-    typed_ = false;
+    ProgramWrites();
     box_->setText(text);
 }
 
 void NumericSetupField::SetValue(int value)
 {
-    typed_ = false;
+    ProgramWrites();
     value_ = qBound(minimum_, value, maximum_);
     box_->setText(NumberText(value_));
+}
+
+void NumericSetupField::ProgramWrites()
+{
+    typed_ = false;
+    // Written while the user is elsewhere, the field shows the window's number, not an entry
+    // that coming back would go on with.
+    if (entered_ && !box_->hasFocus())
+        EndEntry();
 }
 
 QString NumericSetupField::NumberText(qint64 value) const
@@ -234,7 +244,7 @@ void NumericSetupField::Refuse()
         box_->setFocus(Qt::OtherFocusReason);
         box_->selectAll();
         // Still in the field, also while its window waits to be active again after the box.
-        entered_ = true;
+        SetEntered(true);
     }
     checking_ = false;
     emit Refused();
@@ -265,7 +275,11 @@ void NumericSetupField::FocusCameIn()
 {
     if (checking_)
         return;
-    entered_ = true;
+    // Back in a field it never left (another window or a menu had the focus, or its page was
+    // hidden meanwhile): the entry goes on, with what was typed and the number Esc puts back.
+    if (entered_)
+        return;
+    SetEntered(true);
     edited_ = false;
     typed_ = false;
     if (rule_ == Rule::RangeOnly)
@@ -296,10 +310,37 @@ void NumericSetupField::FocusWentOut(Qt::FocusReason reason)
         return;
     if (!entered_)
         return;
-    entered_ = false;
+    SetEntered(false);
     leaveReason_ = reason;
     Check();
     leaveReason_ = Qt::OtherFocusReason;
+}
+
+void NumericSetupField::SetEntered(bool entered)
+{
+    entered_ = entered;
+    // An entry lasts while its window stays open.
+    if (entryWindow_)
+        entryWindow_->removeEventFilter(this);
+    entryWindow_ = entered ? window() : nullptr;
+    if (entryWindow_)
+        entryWindow_->installEventFilter(this);
+}
+
+void NumericSetupField::EndEntry()
+{
+    SetEntered(false);
+    edited_ = false;
+    typed_ = false;
+    escPending_ = false;
+}
+
+bool NumericSetupField::eventFilter(QObject* watched, QEvent* event)
+{
+    // Its window closed (not only minimised): opened again, the field starts a new entry.
+    if (watched == entryWindow_ && event->type() == QEvent::Hide && !entryWindow_->isVisible())
+        EndEntry();
+    return QWidget::eventFilter(watched, event);
 }
 
 void NumericSetupField::SendFocus(QWidget* target)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -18,8 +19,10 @@ class QToolButton;
 // once: a text that is not a number or lies outside the range shows "Only a Number Between <min>
 // and <max> can be Entered" (OK button, information icon) under the title the window gives, puts
 // the remembered number back and keeps the focus in the field. A field that the focus only passed
-// through is not checked. The entry rule keeps the selection on focus, Enter and the check, and
-// leaves Esc to the window. The range-only rule keeps the check on leaving and nothing else.
+// through is not checked. Another window, a menu or the field's page hidden for a while does not
+// end the entry: back in the field, what was typed is still the user's and its leave checks it,
+// unless the window closed or the program wrote the field meanwhile. The entry rule keeps the
+// selection on focus, Enter and the check, and leaves Esc to the window. The range-only rule keeps the check on leaving and nothing else.
 // A window with a check of its own sets a check hook, which replaces the range check and its box.
 class NumericSetupField : public QWidget {
     Q_OBJECT
@@ -92,6 +95,9 @@ signals:
     // (and the field is checked) right after this signal.
     void EscRestored(bool leaving);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void FocusCameIn();
     void ClickedAgain();
@@ -105,6 +111,11 @@ private:
     // The check of Check() without telling an acceptance: true when the text passes.
     bool Passes();
     void Refuse();
+    // The field is in an entry (or no more), which lasts while its window stays open.
+    void SetEntered(bool entered);
+    void EndEntry();
+    // The program writes the box.
+    void ProgramWrites();
 
     MessageBoxes* boxes_ = nullptr;
     Rule rule_ = Rule::Editing;
@@ -122,6 +133,7 @@ private:
     // then is losing it leaving the field. The focus passes through a field without coming in
     // when a refusal elsewhere takes it back before it arrived.
     bool entered_ = false;
+    QPointer<QWidget> entryWindow_;
     Qt::FocusReason leaveReason_ = Qt::OtherFocusReason;
     bool restoreOnRefusal_ = true;
     bool holdFocusOnRefusal_ = true;

@@ -3,6 +3,7 @@
 #include "link/boardtable.h"
 #include "link/pollsuspension.h"
 #include "link/rscomm.h"
+#include "platform/defaultbutton.h"
 #include "platform/designflow.h"
 #include "platform/gridadapter.h"
 #include "platform/numericsetupfield.h"
@@ -215,8 +216,10 @@ QWidget* frmTiming::MakeControl(const TimingLayout::Control& control, QWidget* p
 {
     const QString& name = control.name;
     const auto index = static_cast<std::size_t>(std::max(0, control.index));
+    // Only takes the focus away from the entry boxes, so that their edits are checked.
+    if (name == QLatin1String("cmdDefault"))
+        return cmdDefault_ = new DefaultButton(parent, control.caption);
     const std::pair<QString, QPushButton**> buttons[] = {
-        {QStringLiteral("cmdDefault"), &cmdDefault_},
         {QStringLiteral("cmdResetPLSConfig"), &cmdResetPLSConfig_},
         {QStringLiteral("cmdSetOffset"), &cmdSetOffset_},
         {QStringLiteral("cmdRecallChan"), &cmdRecallChan_},
@@ -313,10 +316,6 @@ void frmTiming::BuildControls()
             list.append({widget, Twips::ToScreenPixels(control.place)});
         }
     }
-    // Only takes the focus away from the entry boxes, so that their edits are checked; never seen.
-    cmdDefault_->setFlat(true);
-    cmdDefault_->resize(0, 0);
-    cmdDefault_->setFocusPolicy(Qt::ClickFocus);  // no Tab stop
     EvenButtonColumns();
     MakeRoom(designed);
     lblTargetBoard_->setBuddy(cboTargetBoard_);
@@ -810,8 +809,15 @@ void frmTiming::FocusChanged(QWidget* old, QWidget* now)
         return;
     const Focus target = FocusOf(now);
     // Already where the logic has it (a box that refused its text keeps it): only shown.
-    if (!(target == model_.CurrentFocus()))
-        model_.FocusTo(target);
+    if (!(target == model_.CurrentFocus())) {
+        // Back from another window, another child window, the browser or the menu bar, the
+        // focus leaves the box it left there only now, with the press that brought it back: the
+        // click that follows goes with what the boxes showed before.
+        if (!old || !isAncestorOf(old))
+            LeaveBox(true);
+        else
+            model_.FocusTo(target);
+    }
     Apply();
 }
 

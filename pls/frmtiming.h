@@ -118,7 +118,7 @@ private:
     QWidget* FocusWidget(const Focus& focus) const;
     void MoveFocusOn();
     // The focused box is left for the control that has the focus now; `press`: a mouse press
-    // moved it, whose click follows.
+    // moved it, or the focus came back to the window with it, and the click follows.
     bool LeaveBox(bool press);
     bool BoxKey(bool cfg, int index, QKeyEvent* key);
     void Step(bool cfg, int index, int steps);

@@ -97,8 +97,9 @@ public:
 
     // Focus moves; leaving an entry box that the user typed in checks it, and a box that fails
     // its check keeps the focus (false). `press`: the focus comes with a press on a command
-    // button, whose click follows; when the check rewrote any box, that click does nothing, so
-    // that the user sees the new values before a command sends them.
+    // button, or comes back to the window (from another window, the browser or a menu) with the
+    // press that brought it, and the command follows; when the check rewrote any box, that
+    // command does nothing, so that the user sees the new values before a command sends them.
     bool FocusTo(Focus target, bool press = false);
 
     // Configuration boxes and options.

@@ -130,6 +130,8 @@ bool TimingModel::CheckCfgBox(int i)
     checking = true;
     const std::optional<qint16> v = TimingNumber::Accepted(box.text, box.minimum, box.maximum);
     if (!v) {
+        // The box speaks of the boxes as they are now: the window shows them first.
+        ShowState();
         ctx_.boxes.Show(kSetupTitle, NumericSetupField::RangeMessage(box.minimum, box.maximum), BoxIcon::Information,
                         BoxButtons::Ok);
         // A typed text goes back to what the box showed when it got the focus; a text the window

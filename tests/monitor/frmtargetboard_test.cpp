@@ -16,6 +16,7 @@
 #include "tests/support/tempinstall.h"
 #include "tools/boardsim/boardsim.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -403,6 +404,68 @@ TEST_F(TargetBoardWindowTest, AFieldIsWrittenOnLeavingOnlyWithTheUsersEntry)
         ASSERT_TRUE(RoundRead());
         EXPECT_EQ(Writes(), c.writes);
     }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// A value typed into a set-up field, then another window activated or the field's page changed
+// with the tabs' access keys, then the user back in the field: the typing is still the user's
+// entry. Leaving the field writes it; Esc puts back the value the field had before the typing,
+// and leaving then writes nothing.
+TEST_F(TargetBoardWindowTest, ATypedValueOutlastsAWindowSwitchAndAPageChange)
+{
+    enum class Away { AnotherWindow, AnotherPage };
+    const struct {
+        const char* name;
+        Away away;
+        bool esc;
+        QStringList writes;
+        const char* shown;  // by the field when it is left
+    } cases[] = {
+        {"another window, then Tab", Away::AnotherWindow, false, {"W8180=7"}, "7"},
+        {"another window, then Esc and Tab", Away::AnotherWindow, true, {}, "12"},
+        {"another page, then Tab", Away::AnotherPage, false, {"W8180=7"}, "7"},
+        {"another page, then Esc and Tab", Away::AnotherPage, true, {}, "12"},
+    };
+    sim.Poke(8180, 12);
+    Show('2');
+    QLineEdit other;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.Poke(8180, 12);
+        window.tabTargetBoard()->setCurrentIndex(2);
+        window.cmdOk()->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(Pump([&] { return window.txtSetup(R::kNetworkAddress1)->Text() == QStringLiteral("12"); }));
+        Mark();
+        TypeInto(R::kNetworkAddress1, QStringLiteral("7"));
+        if (c.away == Away::AnotherWindow) {
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+            ASSERT_TRUE(RoundRead());
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            ASSERT_TRUE(Box(R::kNetworkAddress1)->hasFocus());
+        } else {
+            QTest::keyClick(Box(R::kNetworkAddress1), Qt::Key_E, Qt::AltModifier);
+            ASSERT_TRUE(window.fraTargetBoard(3)->isVisible());
+            ASSERT_FALSE(Box(R::kNetworkAddress1)->hasFocus());
+            ASSERT_TRUE(RoundRead());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+            ASSERT_TRUE(window.fraTargetBoard(2)->isVisible());
+            QTest::mouseClick(Box(R::kNetworkAddress1), Qt::LeftButton);
+        }
+        // Nothing went out meanwhile, and the field still shows what was typed.
+        EXPECT_TRUE(Writes().isEmpty()) << Writes().join(",").toStdString();
+        EXPECT_EQ(window.txtSetup(R::kNetworkAddress1)->Text(), QStringLiteral("7"));
+        if (c.esc)
+            QTest::keyClick(Box(R::kNetworkAddress1), Qt::Key_Escape);
+        EXPECT_EQ(window.txtSetup(R::kNetworkAddress1)->Text(), QLatin1String(c.shown));
+        QTest::keyClick(Box(R::kNetworkAddress1), Qt::Key_Tab);
+        EXPECT_FALSE(Box(R::kNetworkAddress1)->hasFocus());
+        ASSERT_TRUE(RoundRead());
+        EXPECT_EQ(Writes(), c.writes);
+    }
+    other.hide();
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 

@@ -397,6 +397,73 @@ TEST_F(SetupFieldTest, AnotherWindowTakingTheFocusIsNotLeaving)
     EXPECT_EQ(field->Text(), QStringLiteral("99"));
 }
 
+// Typed, then away from the field without leaving it, then back: the entry goes on (what was
+// typed is the user's, Esc would put back the number from before the typing), unless the
+// program wrote the field meanwhile.
+TEST_F(SetupFieldTest, AnEntryOutlastsAnotherWindowAndAHiddenPageButNotAWrite)
+{
+    QWidget other;
+    const auto activate = [](QWidget& w) {
+        w.show();
+        w.activateWindow();
+        return QTest::qWaitForWindowActive(&w);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> awayAndBack;
+        bool entry;
+        qint64 remembered;  // when the user is back
+    } cases[] = {
+        {"another window",
+         [&] {
+             ASSERT_TRUE(activate(other));
+             ASSERT_TRUE(activate(window));
+         },
+         true, 12},
+        {"its page hidden and shown again, then a click into it",
+         [&] {
+             field->hide();
+             ASSERT_FALSE(Box()->hasFocus());
+             field->show();
+             QTest::mouseClick(Box(), Qt::LeftButton, Qt::NoModifier, Box()->rect().center());
+         },
+         true, 12},
+        {"the program's write while another window had the focus",
+         [&] {
+             ASSERT_TRUE(activate(other));
+             field->SetText(QStringLiteral("25"));
+             ASSERT_TRUE(activate(window));
+         },
+         false, 25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->SetText(QStringLiteral("12"));
+        TabIn();
+        Retype(QStringLiteral("20"));
+        c.awayAndBack();
+        ASSERT_TRUE(Box()->hasFocus());
+        EXPECT_EQ(field->RememberedValue(), c.remembered);
+        std::vector<bool> entries;
+        const QMetaObject::Connection seen = QObject::connect(field, &NumericSetupField::Accepted, field,
+                                                              [&] { entries.push_back(field->Edited()); });
+        QTest::keyClick(Box(), Qt::Key_Tab);
+        QObject::disconnect(seen);
+        EXPECT_EQ(entries, std::vector<bool>{c.entry});
+    }
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// The window closing ends an entry: shown again, the field starts a new one.
+TEST_F(SetupFieldTest, AnEntryEndsWithItsWindow)
+{
+    TabIn();
+    Retype(QStringLiteral("20"));
+    ASSERT_TRUE(field->Edited());
+    window.hide();
+    EXPECT_FALSE(field->Edited());
+}
+
 TEST_F(SetupFieldTest, TheUpDownStepsWithinTheRange)
 {
     QSignalSpy stepped(field, &NumericSetupField::Stepped);

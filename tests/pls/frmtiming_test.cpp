@@ -21,8 +21,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -30,6 +33,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 // Box texts readable in failures.
 void PrintTo(const QString& text, std::ostream* os)
@@ -126,6 +131,16 @@ protected:
         QCoreApplication::processEvents();
         field->TextBox()->selectAll();
         QTest::keyClicks(field->TextBox(), text);
+    }
+
+    // A click into the program browser's file list, which takes the focus.
+    void ClickIntoTheBrowser()
+    {
+        wiring.ShowProgramBrowser();
+        auto* files = shell.MdiArea()->findChild<QListWidget*>();
+        ASSERT_NE(files, nullptr);
+        QTest::mouseClick(files->viewport(), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), files);
     }
 
     MemoryBoard board;
@@ -575,6 +590,18 @@ TEST_F(TimingWindow, ACommandDoesNothingWhileTheFocusedBoxRefusesItsText)
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Last().text, refusal);
 
+    // Typed, then the browser clicked: the click that brings the focus back leaves the box,
+    // which refuses; nothing more.
+    boxes.Clear();
+    TypeInto(channel, QStringLiteral("12"));
+    ClickIntoTheBrowser();
+    boxes.Answer(BoxAnswer::Ok);
+    QTest::mouseClick(window.cmdClearChan(), Qt::LeftButton);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().text, refusal);
+    EXPECT_EQ(channel->Text(), QStringLiteral("0"));
+    EXPECT_TRUE(channel->TextBox()->hasFocus());
+
     // A good channel: the command asks its question.
     boxes.Clear();
     TypeInto(channel, QStringLiteral("5"));
@@ -648,6 +675,208 @@ TEST_F(TimingWindow, AClickThatLeftARewritingBoxSendsNothing)
     EXPECT_EQ(window.txtTmg(1)->Text(), QStringLiteral("7"));
 }
 
+// The channel box typed and the focus taken away by another window, another child window, the
+// program browser or a menu; then a command pressed, which brings the focus back: leaving the
+// channel box as the focus comes back shows the channel's window in ON and OFF, so that press
+// sends nothing, and the next press sends what the boxes show.
+enum class Away { OtherWindow, OtherChild, Browser, Menu };
+enum class Press { Click, AccessKey, Space, Enter };
+
+struct FocusBackCase {
+    Away away;
+    Press press;
+    Command command;
+};
+
+std::string FocusBackName(const FocusBackCase& c)
+{
+    static const char* aways[] = {"AnotherWindow", "AnotherChild", "TheBrowser", "AMenu"};
+    static const char* presses[] = {"Click", "AccessKey", "Space", "Enter"};
+    static const char* commands[] = {"PulseTrain", "AddSetpoint", "AdjustSetpoint", "ClearChannel"};
+    return std::string(commands[static_cast<int>(c.command)]) + "By" + presses[static_cast<int>(c.press)] + "After"
+        + aways[static_cast<int>(c.away)];
+}
+
+void PrintTo(const FocusBackCase& c, std::ostream* os)
+{
+    *os << FocusBackName(c);
+}
+
+class TimingFocusBack : public TimingWindow, public ::testing::WithParamInterface<FocusBackCase> {
+protected:
+    // The focus goes where the case takes it, out of the timing window.
+    void TakeFocusAway(frmTiming& window)
+    {
+        switch (GetParam().away) {
+        case Away::OtherWindow:
+            other_ = std::make_unique<QLineEdit>();
+            other_->show();
+            other_->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(other_.get()));
+            break;
+        case Away::OtherChild: {
+            auto* edit = new QLineEdit;
+            QMdiSubWindow* child = shell.MdiArea()->addSubWindow(edit);
+            child->show();
+            QTest::mouseClick(edit, Qt::LeftButton);
+            ASSERT_EQ(QApplication::focusWidget(), edit);
+            break;
+        }
+        case Away::Browser: ClickIntoTheBrowser(); break;
+        case Away::Menu: {
+            // Opened from the menu bar and closed with Esc: the menu bar keeps the keyboard.
+            QMenuBar* bar = shell.menuBar();
+            QMenu* tools = shell.Menu(QStringLiteral("mnuTools"));
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(tools->menuAction()).center());
+            // Open once the platform has given it the activation, which it hands back on closing.
+            ASSERT_TRUE(RunUntil([tools] { return QGuiApplication::focusWindow() == tools->windowHandle(); }));
+            QTest::keyClick(tools, Qt::Key_Escape);
+            ASSERT_TRUE(RunUntil([this, tools] { return !tools->isVisible() && shell.isActiveWindow(); }));
+            ASSERT_EQ(QApplication::focusWidget(), bar);
+            break;
+        }
+        }
+        ASSERT_FALSE(window.isAncestorOf(QApplication::focusWidget()));
+    }
+
+    // Back to the timing window without a press on a command: the window activated again, or a
+    // click into the box.
+    void ComeBack(frmTiming& window)
+    {
+        switch (GetParam().away) {
+        case Away::OtherWindow:
+            shell.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&shell));
+            break;
+        case Away::OtherChild:
+        case Away::Browser: shell.MdiArea()->setActiveSubWindow(window.SubWindow()); break;
+        case Away::Menu: QTest::mouseClick(window.txtTmg(1)->TextBox(), Qt::LeftButton); break;
+        }
+        ASSERT_TRUE(window.txtTmg(1)->TextBox()->hasFocus());
+    }
+
+    // A mouse press on the button, the first event that reaches the window again; released on it,
+    // it clicks. Another window's press reaches the main window before its activation, as X11
+    // may deliver it.
+    void MouseOn(QPushButton* button, bool click)
+    {
+        QTest::mousePress(button, Qt::LeftButton);
+        if (other_ && !shell.isActiveWindow()) {
+            shell.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&shell));
+        }
+        QTest::mouseRelease(button, Qt::LeftButton, {}, click ? button->rect().center() : QPoint(-5, -5));
+    }
+
+    // The press of the case; `first`: the focus comes back with it.
+    void PressCommand(QPushButton* button, Qt::Key accessKey, bool first)
+    {
+        const Press press = GetParam().press;
+        if (press == Press::Click) {
+            MouseOn(button, true);
+            return;
+        }
+        if (press == Press::AccessKey) {
+            // An access key reaches the window only while it is the active one: the user comes
+            // back first, to the box that had the focus.
+            if (first)
+                ComeBack(*wiring.Timing());
+            QSignalSpy clicked(button, &QAbstractButton::clicked);
+            QTest::keyClick(QApplication::focusWidget(), accessKey, Qt::AltModifier);
+            ASSERT_TRUE(RunUntil([&] { return clicked.count() == 1; }));
+            return;
+        }
+        // Space and Enter press the button that has the focus: the focus came back to it with a
+        // press released beside it.
+        if (first)
+            MouseOn(button, false);
+        else if (!button->hasFocus())
+            button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(button->hasFocus());
+        QTest::keyClick(button, press == Press::Space ? Qt::Key_Space : Qt::Key_Return);
+    }
+
+    std::unique_ptr<QLineEdit> other_;
+};
+
+// Every setpoint and pulse-train command in the bytes, whatever its channel.
+std::vector<ChannelCommand> AllChannelCommands(const std::vector<std::uint8_t>& bytes)
+{
+    std::vector<ChannelCommand> all;
+    for (int ch = 0; ch < 64; ++ch) {
+        for (std::uint8_t code : {kSetpointCommand, kPulseTrainCommand}) {
+            for (const ChannelCommand& c : ChannelCommands(bytes, ch, code))
+                all.push_back(c);
+        }
+    }
+    return all;
+}
+
+TEST_P(TimingFocusBack, TheFirstPressSendsNothingAndTheNextWhatIsShown)
+{
+    const FocusBackCase& c = GetParam();
+    ShowShell();
+    Pls().AddWindow(0, 120, 240);
+    Pls().AddWindow(5, 30, 60);
+    frmTiming& window = OpenOnlineStopped(16);
+    TypeInto(window.txtTmg(2), QStringLiteral("10"));
+    TypeInto(window.txtTmg(3), QStringLiteral("20"));
+    TypeInto(window.txtTmg(1), QStringLiteral("5"));
+    TakeFocusAway(window);
+    ASSERT_EQ(window.txtTmg(2)->Text(), QStringLiteral("10"));
+
+    struct Target {
+        QPushButton* button;
+        Qt::Key accessKey;
+        std::vector<ChannelCommand> sent;  // by the second press
+    };
+    const Target targets[] = {
+        {window.cmdPulseTrain(), Qt::Key_P, {{5, 0, 60 * 256 + 30, 0}}},
+        {window.cmdAddSetpoint(), Qt::Key_D, {{5, 300, 330, 1}}},
+        {window.cmdAdjustSetpoint(), Qt::Key_J, {{5, 0, 0, 0}, {5, 30, 60, 1}}},
+        {window.cmdClearChan(), Qt::Key_C, {{5, 0, 0, 0}}},
+    };
+    const Target& target = targets[static_cast<int>(c.command)];
+    const auto wire = [this](std::size_t from) {
+        return AllChannelCommands(std::vector<std::uint8_t>(port.Written().begin() + static_cast<std::ptrdiff_t>(from),
+                                                            port.Written().end()));
+    };
+
+    std::size_t from = port.Written().size();
+    PressCommand(target.button, target.accessKey, true);
+    EXPECT_TRUE(wire(from).empty());
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_EQ(window.txtTmg(1)->Text(), QStringLiteral("5"));
+    EXPECT_EQ(window.txtTmg(2)->Text(), QStringLiteral("30"));
+    EXPECT_EQ(window.txtTmg(3)->Text(), QStringLiteral("60"));
+
+    // Added again, the channel's own window would overlap: the user types a new one.
+    if (c.command == Command::Add) {
+        TypeInto(window.txtTmg(2), QStringLiteral("300"));
+        TypeInto(window.txtTmg(3), QStringLiteral("330"));
+    }
+    if (c.command == Command::Clear)
+        boxes.Answer(BoxAnswer::Yes);
+    from = port.Written().size();
+    PressCommand(target.button, target.accessKey, false);
+    EXPECT_EQ(wire(from), target.sent);
+}
+
+std::vector<FocusBackCase> FocusBackCases()
+{
+    std::vector<FocusBackCase> cases;
+    for (Away away : {Away::OtherWindow, Away::OtherChild, Away::Browser, Away::Menu}) {
+        for (Press press : {Press::Click, Press::AccessKey, Press::Space, Press::Enter}) {
+            for (Command command : {Command::PulseTrain, Command::Add, Command::Adjust, Command::Clear})
+                cases.push_back({away, press, command});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ChannelCommands, TimingFocusBack, ::testing::ValuesIn(FocusBackCases()),
+                         [](const auto& info) { return FocusBackName(info.param); });
+
 TEST_F(TimingWindow, KeysAndArrowsOfTheBoxesReachTheLogic)
 {
     ShowShell();
@@ -697,6 +926,20 @@ TEST_F(TimingWindow, KeysAndArrowsOfTheBoxesReachTheLogic)
     EXPECT_TRUE(on->TextBox()->hasFocus());
     EXPECT_EQ(on->TextBox()->cursorPosition(), 1);
     EXPECT_FALSE(on->TextBox()->hasSelectedText());
+}
+
+// Tab from the last speed box goes straight on to Reset PLS Config, with no stop where no control
+// shows the focus.
+TEST_F(TimingWindow, TabFromTheCH07BoxGoesToResetPLSConfig)
+{
+    ShowShell();
+    frmTiming& window = OpenOnlineStopped(8);
+    TypeInto(window.txtPLS_CFG(1), QStringLiteral("3"));
+    QTest::keyClick(window.txtPLS_CFG(1)->TextBox(), Qt::Key_Tab);
+    ASSERT_TRUE(RunUntil([&] { return window.cmdResetPLSConfig()->isEnabled(); }));
+    window.txtPLS_CFG(9)->TextBox()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window.txtPLS_CFG(9)->TextBox(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window.cmdResetPLSConfig());
 }
 
 TEST_F(TimingWindow, TheFirstEscInABoxRestoresItsValueAndSelectsIt)

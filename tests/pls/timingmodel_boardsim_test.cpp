@@ -357,7 +357,22 @@ TEST_F(TimingBoardTest, ARefusedResetOffersRetryAndCancelEndsIt)
     boxes.Answer(BoxAnswer::Retry);
     boxes.Answer(BoxAnswer::Cancel);
     boxes.Answer(BoxAnswer::Ok);  // box 0 shows "---" when the configuration opens again
+    // What the window shows when the logic has it show its controls, and under the "Set-up" box.
+    std::array<QString, 10> shown{};
+    rig->model.SetShowHook([&] {
+        for (int i = 0; i < 10; ++i)
+            shown[static_cast<std::size_t>(i)] = rig->Cfg(i);
+    });
+    std::array<QString, 10> underTheBox{};
+    boxes.WhileShown([&] {
+        if (boxes.Last().title == QStringLiteral("Set-up"))
+            underTheBox = shown;
+    });
     rig->model.cmdResetPLSConfig_Click();
+    boxes.WhileShown({});
+    rig->model.SetShowHook({});
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(underTheBox[static_cast<std::size_t>(i)], QStringLiteral("---")) << i;
     ASSERT_EQ(boxes.Boxes().size(), 3u);
     for (int k : {0, 1}) {
         EXPECT_EQ(boxes.Boxes()[static_cast<std::size_t>(k)].title, QStringLiteral("PLS Config Download"));

@@ -3,10 +3,10 @@
 // the routes ask for.
 #include "monitor/frmstatustable.h"
 #include "monitor/frmtrending.h"
+#include "platform/defaultbutton.h"
 #include "pls/frmtiming.h"
 #include "shell/frmmain.h"
 #include "tests/support/browserroutes.h"
-#include "tests/support/focuschain.h"
 #include "tests/support/layoutchecks.h"
 #include "tests/support/shellfixture.h"
 
@@ -80,23 +80,32 @@ TEST_F(DockedWindowsTest, AMainWindowAsLargeAsTheRoutesAskForScrollsNone)
     });
 }
 
-TEST_F(DockedWindowsTest, TheirInvisibleDefaultButtonsTakeNoTabStop)
+// Every control Tab stops on shows the focus: neither the invisible default button nor the area
+// that holds a window's controls is a Tab stop. The window still gives its default button the
+// focus itself.
+TEST_F(DockedWindowsTest, TabStopsOnlyOnControlsThatShowTheFocus)
 {
     shell.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&shell));
-    const auto check = [](const char* what, QPushButton* cmdDefault) {
-        EXPECT_NE(TabFromBefore(cmdDefault), cmdDefault) << what;
-        // The windows still give it the focus themselves.
+    EachWindow([](const QString& what, DockedChild* window) {
+        SCOPED_TRACE(what.toStdString());
+        QWidget* frame = window->SubWindow();
+        ASSERT_NE(frame, nullptr);
+        int stops = 0;
+        for (QWidget* w : frame->findChildren<QWidget*>()) {
+            if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled() || w->focusProxy())
+                continue;
+            ++stops;
+            EXPECT_TRUE(window->isAncestorOf(w)) << w->metaObject()->className();
+            EXPECT_TRUE(w->width() > 0 && w->height() > 0)
+                << w->metaObject()->className() << " " << w->objectName().toStdString();
+        }
+        EXPECT_GT(stops, 0);
+        auto* cmdDefault = window->findChild<DefaultButton*>();
+        ASSERT_NE(cmdDefault, nullptr);
         cmdDefault->setFocus(Qt::OtherFocusReason);
-        EXPECT_TRUE(cmdDefault->hasFocus()) << what;
-    };
-    wiring.ShowStatusTable();
-    check("status table", wiring.StatusTable()->cmdDefault());
-    install.Write(QStringLiteral("prog/Cam.kpf"), "E,Cam\r\n");
-    wiring.folder = install.PathOf(QStringLiteral("prog"));
-    wiring.file = QStringLiteral("Cam.kpf");
-    wiring.ShowTiming();
-    check("PLS timing", wiring.Timing()->cmdDefault());
+        EXPECT_TRUE(cmdDefault->hasFocus());
+    });
 }
 
 }  // namespace
