@@ -3,6 +3,7 @@
 #include "link/rscomm.h"
 #include "platform/errorbox.h"
 #include "platform/fieldreader.h"
+#include "platform/fileset.h"
 #include "platform/installfolder.h"
 #include "platform/messageboxes.h"
 #include "platform/numerictext.h"
@@ -88,7 +89,7 @@ bool CommSettings::WriteFiles(const Values& values)
             files.push_back({InstallFolder::Resolve(toolFolder, ToolSettingsFileName()),
                              TextFile::LinesBytes({ToolSettingsLine(values.port)})});
     }
-    const FileResult result = TextFile::ReplaceAll(files);
+    const FileResult result = FileSet::ReplaceAll(files);
     if (!result.ok)
         ErrorBox::Show(boxes_, kSaveTitle, result.errorNumber, TextFile::Described(result), BoxIcon::Information,
                        BoxButtons::Ok);

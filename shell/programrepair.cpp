@@ -79,7 +79,7 @@ ProgramRepair::Result ProgramRepair::Run(const QString& projectFile)
         return result;
     const ProgramFileSet program = ProgramFileSet::Of(projectFile);
     const auto concerns = [&program](const QString& name) { return program.Holds(name); };
-    const QList<SetRepair> repairs = TextFile::RepairInterrupted(program.Folder(), concerns);
+    const QList<SetRepair> repairs = FileRepair::RepairInterrupted(program.Folder(), concerns);
     StagedProgram::RemoveLeftovers(program.Folder(), concerns);
     const QString wanted = QFileInfo(projectFile).absoluteFilePath();
     for (const SetRepair& repair : repairs) {

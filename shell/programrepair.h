@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/filerepair.h"
 #include "platform/textfile.h"
 #include "shell/programfileset.h"
 

@@ -1,6 +1,6 @@
 #include "tests/support/filecalls.h"
 
-#include "platform/textfile.h"
+#include "platform/filesteps.h"
 
 #include <QFileInfo>
 
@@ -28,7 +28,7 @@ bool KilledAtFileCall::Run(int call, const std::function<void()>& work)
     }
     if (child == 0) {
         int made = 0;
-        TextFile::SetFileCallHook([call, &made](const QString&) {
+        FileSteps::SetFileCallHook([call, &made](const QString&) {
             if (++made == call)
                 ::_exit(kKilled);
             return 0;
@@ -48,7 +48,7 @@ bool KilledAtFileCall::Run(int call, const std::function<void()>& work)
 
 FailingFileCalls::FailingFileCalls(QString fileName, bool onward)
 {
-    TextFile::SetFileCallHook([fileName = std::move(fileName), onward, failing = false](const QString& path) mutable {
+    FileSteps::SetFileCallHook([fileName = std::move(fileName), onward, failing = false](const QString& path) mutable {
         const bool named = QFileInfo(path).fileName() == fileName;
         if (named || (onward && failing)) {
             failing = true;
@@ -60,5 +60,5 @@ FailingFileCalls::FailingFileCalls(QString fileName, bool onward)
 
 FailingFileCalls::~FailingFileCalls()
 {
-    TextFile::SetFileCallHook(nullptr);
+    FileSteps::SetFileCallHook(nullptr);
 }

@@ -6,7 +6,7 @@
 
 // Cuts file work short as a kill or a power loss would: the work runs in a child process that
 // ends at once, without any clean-up, before its Nth call that creates, renames or removes a file
-// (TextFile::SetFileCallHook).
+// (FileSteps::SetFileCallHook).
 class KilledAtFileCall {
 public:
     // Runs `work` in a child process ended before file call `call` (counted from 1). False when

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+struct stat;
+
+// The calls that create, rename or remove a file, each one step, so that work cut short between
+// two of them can be taken up again; and the hidden names such work gives its files beside the
+// file they stand for. Paths are the system's bytes. A step that fails returns false with errno set.
+class FileSteps {
+public:
+    // Runs before each call that creates, renames or removes a file, with the path the call makes
+    // or removes, for tests: it may stop the process there, as a kill would, or return an error
+    // number with which the call then fails as if the system had refused it (0: the call is made).
+    // Empty: nothing runs.
+    static void SetFileCallHook(std::function<int(const QString& path)> hook);
+
+    // The entry exists, whatever it is (a link is not followed).
+    static bool Exists(const QByteArray& path);
+    // Two names of one file (links not followed).
+    static bool SameFile(const QByteArray& a, const QByteArray& b);
+    // The file at `path` is the one `before` describes, unchanged.
+    static bool UnchangedSince(const QByteArray& path, const struct stat& before);
+
+    static bool Rename(const QByteArray& from, const QByteArray& to);
+    // Renames, refusing a name that is taken.
+    static bool MoveWithoutReplacing(const QByteArray& from, const QByteArray& to);
+    // A second name for the file at `path`.
+    static bool Link(const QByteArray& path, const QByteArray& copy);
+    // Removes the entry itself (a link, never what it leads to); one that is gone already counts
+    // as removed.
+    static bool Unlink(const QByteArray& path);
+    // Makes the folder's entries reach the disk.
+    static void SyncFolder(const QByteArray& folder);
+
+    // Writes, flushes and checks `bytes` under a new hidden name beside `target`, given back in
+    // `written`; `replacing`: the content is to replace the target, whose permissions it takes.
+    static bool WriteBeside(const QByteArray& target, const QByteArray& bytes, bool replacing, QByteArray* written);
+
+    // ".NAME.<16 hexadecimal digits>.KIND" beside the target: the hidden names of a replace.
+    static QByteArray HiddenBeside(const QByteArray& target, const char* kind);
+    // The same hidden name with another kind.
+    static QByteArray OtherKind(const QByteArray& hidden, const char* kind);
+    // The name a hidden file stands for (captured 1) and its kind (captured 2).
+    static const class QRegularExpression& HiddenPattern();
+
+    static QString NameOf(const QByteArray& path);
+    static QByteArray FolderOf(const QByteArray& path);
+    // The file that `path` leads to through its links; `path` itself when it is none.
+    static QString FinalPath(const QString& path);
+};
