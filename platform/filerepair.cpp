@@ -1,198 +1,276 @@
 #include "platform/filerepair.h"
 
-#include "platform/filejournal.h"
+#include "platform/filescope.h"
 #include "platform/filesteps.h"
 #include "platform/textfile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
-#include <QSet>
 
 #include <cerrno>
-#include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
-// The repair of a replace: finished when every new file is in place or waits whole, else undone.
-SetRepair RepairReplace(FileJournal& journal)
+// A hidden file of a step: the name of the file it stands for and its kind.
+struct Hidden {
+    QString name;  // the hidden file's own name
+    QString stands;
+    QString kind;
+};
+
+QList<Hidden> HiddenIn(const QByteArray& folder)
 {
-    SetRepair repair;
-    for (const ReplacedFile& file : journal.replaced)
-        repair.files << QFile::decodeName(file.target);
-    for (const QByteArray& path : std::as_const(journal.removed))
-        repair.removed << QFile::decodeName(path);
-    // A new file that is gone was renamed into place, unless the target shows otherwise: an old
-    // copy still linked to it, or no target at all. With no old copy left either, it was renamed
-    // only when no other file still waits (the old copies go once every file is in place).
-    bool forward = true;
-    bool waiting = false;
-    std::vector<bool> unsure(journal.replaced.size(), false);
-    for (size_t i = 0; i < journal.replaced.size(); ++i) {
-        ReplacedFile& file = journal.replaced[i];
-        file.swapped = !FileSteps::Exists(file.fresh);
-        waiting = waiting || !file.swapped;
-        if (!file.swapped)
+    QList<Hidden> found;
+    const QStringList names = QDir(QFile::decodeName(folder))
+                                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                             QDir::Name);
+    for (const QString& name : names) {
+        Hidden hidden{name, {}, {}};
+        QString id;
+        if (FileSteps::HiddenParts(name, &hidden.stands, &id, &hidden.kind))
+            found << hidden;
+    }
+    return found;
+}
+
+bool IsJournal(const Hidden& hidden)
+{
+    return hidden.kind == QLatin1String("journal");
+}
+
+bool HoldsJournal(const QByteArray& folder)
+{
+    for (const Hidden& hidden : HiddenIn(folder)) {
+        if (IsJournal(hidden))
+            return true;
+    }
+    return false;
+}
+
+bool HoldsJournalOf(const FileScope& scope, const QString& set)
+{
+    for (const Hidden& hidden : HiddenIn(QFile::encodeName(scope.Folder()))) {
+        if (IsJournal(hidden) && scope.SetOf(hidden.stands) == set)
+            return true;
+    }
+    return false;
+}
+
+// Removes a hidden file that no journal needs: the entry itself, never a folder.
+void RemoveHidden(const QByteArray& path, QList<FileLeft>* stayed)
+{
+    struct stat entry {};
+    if (::lstat(path.constData(), &entry) != 0 || S_ISDIR(entry.st_mode))
+        return;
+    if (!FileSteps::Unlink(path) && stayed)
+        stayed->append({QFile::decodeName(path), TextFile::SystemFailure(errno)});
+}
+
+bool SameFolder(const QByteArray& a, const QByteArray& b)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.constData(), &first) == 0 && ::stat(b.constData(), &second) == 0
+           && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+bool IsLink(const QByteArray& path)
+{
+    struct stat entry {};
+    return ::lstat(path.constData(), &entry) == 0 && S_ISLNK(entry.st_mode);
+}
+
+// The hidden files that steps on the file `final` left beside it.
+QList<QByteArray> HiddenBeside(const QByteArray& final)
+{
+    QList<QByteArray> paths;
+    const QByteArray folder = FileSteps::FolderOf(final);
+    const QString stem = FileSteps::StemOf(FileSteps::NameOf(final));
+    for (const Hidden& hidden : HiddenIn(folder)) {
+        if (hidden.stands == stem && !IsJournal(hidden))
+            paths << folder + '/' + QFile::encodeName(hidden.name);
+    }
+    return paths;
+}
+
+// The hidden files of the set's steps: in the scope's folder (its journals too), and beside the
+// files that its links and its files in other folders lead to.
+QList<QByteArray> HiddenFilesOf(const FileScope& scope, const QString& set)
+{
+    QList<QByteArray> paths;
+    const QByteArray folder = QFile::encodeName(scope.Folder());
+    for (const Hidden& hidden : HiddenIn(folder)) {
+        if (scope.SetOf(hidden.stands) == set)
+            paths << folder + '/' + QFile::encodeName(hidden.name);
+    }
+    for (const QString& name : scope.Names(set)) {
+        const QByteArray path = QFile::encodeName(scope.PathOf(name));
+        const QByteArray final = QFile::encodeName(FileSteps::FinalPath(QFile::decodeName(path)));
+        const bool here = (!IsLink(path) && SameFolder(FileSteps::FolderOf(path), folder))
+                          || SameFolder(FileSteps::FolderOf(final), folder);
+        if (!here)
+            paths += HiddenBeside(final);
+    }
+    return paths;
+}
+
+// Once no journal of the set is left: a hidden file beside a file elsewhere stays while a journal
+// (of any set) is in its folder.
+void RemoveLeftovers(const FileScope& scope, const QString& set, QList<FileLeft>* stayed)
+{
+    const QByteArray folder = QFile::encodeName(scope.Folder());
+    for (const QByteArray& path : HiddenFilesOf(scope, set)) {
+        const QByteArray beside = FileSteps::FolderOf(path);
+        if (path.endsWith(".journal") || (!SameFolder(beside, folder) && HoldsJournal(beside)))
             continue;
-        if (!FileSteps::Exists(file.target)
-            || (file.hadOld && FileSteps::Exists(file.old) && FileSteps::SameFile(file.old, file.target)))
-            file.swapped = forward = false;  // lost
-        else if (file.hadOld && !FileSteps::Exists(file.old))
-            unsure[i] = true;
+        RemoveHidden(path, stayed);
     }
-    for (size_t i = 0; i < journal.replaced.size(); ++i) {
-        if (unsure[i] && (waiting || !forward))
-            journal.replaced[i].swapped = forward = false;  // lost before its old copy was made
-    }
-    int number = 0;
-    if (forward) {
-        for (ReplacedFile& file : journal.replaced) {
-            if (file.swapped)
-                continue;
-            if (!FileSteps::Rename(file.fresh, file.target)) {
-                number = errno;
-                forward = false;
-                break;
-            }
-            file.swapped = true;
-        }
-    }
-    if (forward) {
-        journal.Finish(nullptr);
-        journal.Remove();
-        repair.outcome = SetRepair::Outcome::Finished;
-        return repair;
-    }
-    // Undone: every old file back first; the new files go only once all are back, so that a
-    // repair cut short here can still finish the replace.
-    bool back = true;
-    for (size_t i = journal.replaced.size(); i-- > 0;) {
-        ReplacedFile& file = journal.replaced[i];
-        if (file.swapped) {
-            const bool restored = file.hadOld ? FileSteps::Exists(file.old) && FileSteps::Rename(file.old, file.target)
-                                              : FileSteps::Unlink(file.target);
-            if (!restored) {
-                number = number ? number : (errno ? errno : ENOENT);
-                back = false;
-                continue;
-            }
-            file.swapped = false;
-        } else if (file.hadOld && FileSteps::Exists(file.old)) {
-            // A copy still linked to the file in place, or the old file stepped aside.
-            const bool restored = FileSteps::SameFile(file.old, file.target) || FileSteps::Exists(file.target)
-                                      ? FileSteps::Unlink(file.old)
-                                      : FileSteps::Rename(file.old, file.target);
-            if (!restored) {
-                number = number ? number : errno;
-                back = false;
-                file.oldMoved = !FileSteps::Exists(file.target);
-            }
-        }
-    }
-    if (back) {
-        for (const ReplacedFile& file : journal.replaced)
-            (void)FileSteps::Unlink(file.fresh);
-        journal.Remove();
-        repair.outcome = SetRepair::Outcome::Undone;
-        return repair;
-    }
+}
+
+SetRepair Failed(SetRepair repair, int number, const QString& mixed)
+{
     repair.outcome = SetRepair::Outcome::Failed;
     repair.failure = TextFile::SystemFailure(number ? number : EIO);
-    repair.failure.mixed = journal.MixedText();
+    repair.failure.mixed = mixed;
     return repair;
 }
 
-// The repair of a move: finished when every file still has one of its two names, else undone.
-SetRepair RepairMoves(const FileJournal& journal)
+void RemoveJournal(const FileJournal& journal, SetRepair* repair)
+{
+    if (!journal.Remove())
+        repair->stayed.append({QFile::decodeName(journal.Path()), TextFile::SystemFailure(errno)});
+}
+
+// A replace goes forward from its journal on. It goes back only when it was marked so, or when a
+// new file is lost and every old one can still be put back; going back is marked before the first
+// step back, so that a repair cut short goes on the same way.
+SetRepair RepairReplace(FileJournal& journal)
 {
     SetRepair repair;
-    bool forward = true;
-    for (const auto& [from, to] : journal.moves) {
-        repair.moves.append({QFile::decodeName(from), QFile::decodeName(to)});
-        if (FileSteps::Exists(from) == FileSteps::Exists(to))
-            forward = false;
-    }
-    int number = 0;
-    if (forward) {
-        for (const auto& [from, to] : journal.moves) {
-            if (FileSteps::Exists(from) && !FileSteps::MoveWithoutReplacing(from, to)) {
-                number = errno;
-                forward = false;
-                break;
+    for (const ReplacedFile& file : journal.Replaced())
+        repair.files << QFile::decodeName(file.target);
+    if (journal.GoingTo() == FileJournal::Direction::Forward) {
+        if (!journal.Lost()) {
+            if (!journal.Forward())
+                return Failed(repair, errno, journal.MixedText());
+            journal.Finish(&repair.stayed, &repair.stayed);
+            for (const RemovedFile& file : journal.Removed()) {
+                if (!FileSteps::Exists(file.target))
+                    repair.removed << QFile::decodeName(file.target);
             }
+            RemoveJournal(journal, &repair);
+            repair.outcome = SetRepair::Outcome::Finished;
+            return repair;
         }
+        if (!journal.CanGoBack())
+            return Failed(repair, ENOENT, journal.MixedText());
+        if (!journal.Mark(FileJournal::Direction::Back))
+            return Failed(repair, errno, journal.MixedText());
     }
-    if (forward) {
-        journal.Remove();
-        repair.outcome = SetRepair::Outcome::Finished;
-        return repair;
-    }
-    bool back = true;
-    for (const auto& [from, to] : journal.moves) {
-        if (FileSteps::Exists(to) && !FileSteps::Exists(from) && !FileSteps::MoveWithoutReplacing(to, from)) {
-            number = number ? number : errno;
-            back = false;
+    if (!journal.Back())
+        return Failed(repair, errno, journal.MixedText());
+    journal.DiscardFresh(&repair.stayed);
+    RemoveJournal(journal, &repair);
+    repair.outcome = SetRepair::Outcome::Undone;
+    return repair;
+}
+
+// A move goes forward while every file has one of its two names, else back; going back is marked
+// before the first step back.
+SetRepair RepairMoves(FileJournal& journal)
+{
+    SetRepair repair;
+    for (const MovedFile& move : journal.Moves())
+        repair.moves.append({QFile::decodeName(move.fromPath), QFile::decodeName(move.toPath)});
+    if (journal.GoingTo() == FileJournal::Direction::Forward) {
+        if (journal.EachHasOneName()) {
+            if (!journal.MovesForward())
+                return Failed(repair, errno, journal.MovesText());
+            RemoveJournal(journal, &repair);
+            repair.outcome = SetRepair::Outcome::Finished;
+            return repair;
         }
+        if (!journal.Mark(FileJournal::Direction::Back))
+            return Failed(repair, errno, journal.MovesText());
     }
-    if (back) {
-        journal.Remove();
-        repair.outcome = SetRepair::Outcome::Undone;
-        return repair;
+    if (!journal.MovesBack())
+        return Failed(repair, errno, journal.MovesText());
+    RemoveJournal(journal, &repair);
+    repair.outcome = SetRepair::Outcome::Undone;
+    return repair;
+}
+
+SetRepair Repair(FileJournal& journal)
+{
+    return journal.Moves().empty() ? RepairReplace(journal) : RepairMoves(journal);
+}
+
+SetRepair Unusable(const FileScope& scope, const QString& set, const QString& name, FileJournal::Use why, int number)
+{
+    SetRepair repair;
+    repair.outcome = SetRepair::Outcome::Unusable;
+    repair.journal = QDir(scope.Folder()).filePath(name);
+    repair.why = why;
+    if (why == FileJournal::Use::Unreadable)
+        repair.failure = TextFile::SystemFailure(number ? number : EIO);
+    for (const QByteArray& path : HiddenFilesOf(scope, set)) {
+        const bool here = FileSteps::FolderOf(path) == QFile::encodeName(scope.Folder());
+        repair.hidden << (here ? FileSteps::NameOf(path) : QDir::toNativeSeparators(QFile::decodeName(path)));
     }
-    repair.outcome = SetRepair::Outcome::Failed;
-    repair.failure = TextFile::SystemFailure(number ? number : EIO);
-    repair.failure.mixed = journal.MovesText();
     return repair;
 }
 
 }  // namespace
 
-QList<SetRepair> FileRepair::RepairInterrupted(const QString& folder,
-                                               const std::function<bool(const QString& fileName)>& concerns)
+QList<SetRepair> FileRepair::RepairInterrupted(const FileScope& scope, const QString& set, QList<FileLeft>* leftovers)
 {
     QList<SetRepair> repairs;
-    const QDir dir(folder);
-    const QByteArray here = QFile::encodeName(QDir::cleanPath(dir.absolutePath()));
-    const auto ours = [&](const QByteArray& path) {
-        return FileSteps::FolderOf(path) == here && concerns(FileSteps::NameOf(path));
-    };
-    // Hidden files that a journal still needs: those of a journal that could not be repaired, and
-    // of journals of other files.
-    QSet<QByteArray> needed;
-    const QStringList hidden = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString& name : hidden) {
-        const QRegularExpressionMatch match = FileSteps::HiddenPattern().match(name);
-        if (!match.hasMatch() || match.captured(2) != QLatin1String("journal"))
+    if (set.isEmpty())
+        return repairs;
+    for (const Hidden& hidden : HiddenIn(QFile::encodeName(scope.Folder()))) {
+        const QString owner = scope.SetOf(hidden.stands);
+        if (!IsJournal(hidden) || owner.isEmpty())
             continue;
         FileJournal journal;
-        journal.path = QFile::encodeName(dir.filePath(name));
-        QByteArray bytes;
-        if (!TextFile::ReadBytes(dir.filePath(name), &bytes).ok || !FileJournal::Parse(bytes, &journal)) {
-            if (!concerns(match.captured(1)))
-                needed.insert(journal.path);
-            continue;  // no journal of ours: it is renamed into place only once written whole
+        int number = 0;
+        const FileJournal::Use use = FileJournal::Read(scope, hidden.name, &journal, &number);
+        if (owner != set) {
+            // Another set's journal is its own business, unless it moves that set to this one.
+            if (use == FileJournal::Use::Usable && journal.MovedTo() == set)
+                repairs << Repair(journal);
+            continue;
         }
-        bool concerned = false;
-        for (const ReplacedFile& file : journal.replaced)
-            concerned = concerned || ours(file.target);
-        for (const QByteArray& path : std::as_const(journal.removed))
-            concerned = concerned || ours(path);
-        for (const auto& [from, to] : std::as_const(journal.moves))
-            concerned = concerned || ours(from) || ours(to);
-        if (concerned) {
-            repairs << (journal.moves.isEmpty() ? RepairReplace(journal) : RepairMoves(journal));
-            if (repairs.back().outcome != SetRepair::Outcome::Failed)
-                continue;
-        }
-        needed.insert(journal.path);
-        for (const ReplacedFile& file : journal.replaced)
-            needed << file.fresh << file.old;
+        repairs << (use == FileJournal::Use::Usable ? Repair(journal) : Unusable(scope, set, hidden.name, use, number));
     }
-    for (const QString& name : hidden) {
-        const QRegularExpressionMatch match = FileSteps::HiddenPattern().match(name);
-        const QByteArray path = QFile::encodeName(dir.filePath(name));
-        if (match.hasMatch() && concerns(match.captured(1)) && !needed.contains(path) && FileSteps::Exists(path))
-            (void)FileSteps::Unlink(path);
-    }
+    // A hidden file that a journal of the set may need stays as long as that journal does.
+    if (!HoldsJournalOf(scope, set))
+        RemoveLeftovers(scope, set, leftovers);
     return repairs;
+}
+
+QString FileRepair::Why(const SetRepair& repair)
+{
+    switch (repair.why) {
+    case FileJournal::Use::Unreadable:
+        return QStringLiteral("it cannot be read: %1 (Error Number = %2)")
+            .arg(repair.failure.description, QString::number(repair.failure.errorNumber));
+    case FileJournal::Use::NotAFile:
+        return QStringLiteral("it is not a plain file");
+    case FileJournal::Use::Damaged:
+        return QStringLiteral("it is not whole, or of another version");
+    case FileJournal::Use::Foreign:
+    case FileJournal::Use::Usable:
+        break;
+    }
+    return QStringLiteral("it names files that are not its own");
+}
+
+void FileRepair::RemoveLeftoversOf(const QByteArray& final, QList<FileLeft>* stayed)
+{
+    if (HoldsJournal(FileSteps::FolderOf(final)))
+        return;
+    for (const QByteArray& path : HiddenBeside(final))
+        RemoveHidden(path, stayed);
 }

@@ -1,6 +1,7 @@
 #include "platform/fileset.h"
 
 #include "platform/filejournal.h"
+#include "platform/filerepair.h"
 #include "platform/filesteps.h"
 #include "platform/textfile.h"
 
@@ -14,146 +15,158 @@
 
 namespace {
 
-// Puts the new content in place, keeping the old file under the name the journal gave it.
-// False with errno set.
-bool SwapIn(ReplacedFile& file)
-{
-    if (file.hadOld) {
-        if (!FileSteps::Link(file.target, file.old)) {
-            if (errno == EEXIST)
-                return false;
-            // A file system without hard links: the old file steps aside instead.
-            if (!FileSteps::Rename(file.target, file.old))
-                return false;
-            file.oldMoved = true;
-        }
-    }
-    if (!FileSteps::Rename(file.fresh, file.target))
-        return false;
-    file.swapped = true;
-    return true;
-}
+// What stood at a target before, to tell afterwards whether a failure left it as it was.
+struct Before {
+    struct stat entry {};
+    bool existed = false;  // a plain file
 
-// Puts the old file back in place of the new one. False with errno set.
-bool PutBack(ReplacedFile& file)
-{
-    if (file.swapped || file.oldMoved) {
-        if (file.hadOld ? !FileSteps::Rename(file.old, file.target) : !FileSteps::Unlink(file.target))
-            return false;
-    } else if (file.hadOld && FileSteps::Exists(file.old) && !FileSteps::Unlink(file.old)) {
-        return false;
+    explicit Before(const QByteArray& final)
+    {
+        existed = ::stat(final.constData(), &entry) == 0 && S_ISREG(entry.st_mode);
     }
-    file.swapped = false;
-    file.oldMoved = false;
-    return true;
+    bool Kept(const QByteArray& final) const { return existed && FileSteps::UnchangedSince(final, entry); }
+};
+
+// The put-back after a failure once the set was journalled: marked first, so that a kill during
+// it is repaired the same way. False: not every old file is back, and `mixed` says what is where.
+bool PutBack(FileJournal& journal, QString* mixed)
+{
+    if (journal.Mark(FileJournal::Direction::Back) && journal.Back()) {
+        journal.DiscardFresh(nullptr);
+        (void)journal.Remove();  // one that stays goes back again at the next repair: nothing to do
+        return true;
+    }
+    *mixed = journal.MixedText();
+    return false;
 }
 
 }  // namespace
 
+FileResult FileSet::Replace(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray final = QFile::encodeName(FileSteps::FinalPath(path));
+    // What an earlier write of this file that was cut short left beside it.
+    FileRepair::RemoveLeftoversOf(final);
+    const Before before(final);
+    QByteArray fresh;
+    if (FileSteps::WriteBeside(final, bytes, true, &fresh) && FileSteps::Rename(fresh, final))
+        return {};
+    FileResult failure = TextFile::SystemFailure(errno);
+    if (!fresh.isEmpty())
+        (void)FileSteps::Unlink(fresh);
+    failure.oldKept = before.Kept(final);
+    return failure;
+}
+
 FileResult FileSet::ReplaceAll(const QList<FileContent>& files, QString* failedPath, const QStringList& removed,
                                QList<FileLeft>* stayed)
 {
-    FileJournal journal;
-    std::vector<ReplacedFile>& pending = journal.replaced;
-    pending.reserve(static_cast<size_t>(files.size()));
-    // What stood at each target before, to tell afterwards whether a failure left it as it was.
-    std::vector<QByteArray> targets;
-    std::vector<struct stat> before(static_cast<size_t>(files.size()));
-    std::vector<bool> existed(static_cast<size_t>(files.size()), false);
-    const auto failure = [&](size_t i, int number) {
+    if (files.isEmpty())
+        return {};
+    if (files.size() == 1 && removed.isEmpty()) {
+        // A single file needs no journal: its rename is the whole step.
+        const FileResult result = Replace(files.front().path, files.front().bytes);
+        if (!result.ok && failedPath)
+            *failedPath = files.front().path;
+        return result;
+    }
+    QStringList paths;
+    for (const FileContent& file : files)
+        paths << file.path;
+    FileJournal journal(paths);
+    std::vector<Before> before;
+    const auto failure = [&](qsizetype i, int number, const QString& path) {
         if (failedPath)
-            *failedPath = files[static_cast<qsizetype>(i)].path;
+            *failedPath = path;
         FileResult result = TextFile::SystemFailure(number);
-        result.oldKept = existed[i] && FileSteps::UnchangedSince(targets[i], before[i]);
+        result.oldKept = before[static_cast<size_t>(i)].Kept(journal.Replaced()[static_cast<size_t>(i)].final);
         return result;
     };
-    const auto discardWritten = [&pending] {
+    const auto discardWritten = [&journal] {
         const int number = errno;
-        for (const ReplacedFile& written : pending) {
-            if (!written.fresh.isEmpty())
-                (void)FileSteps::Unlink(written.fresh);
-        }
+        journal.DiscardFresh(nullptr);
         errno = number;
     };
-    for (const FileContent& content : files) {
-        const size_t i = pending.size();
-        targets.push_back(QFile::encodeName(FileSteps::FinalPath(content.path)));
-        existed[i] = ::stat(targets[i].constData(), &before[i]) == 0 && S_ISREG(before[i].st_mode);
-        pending.emplace_back();
-        ReplacedFile& file = pending.back();
-        file.target = targets[i];
-        if (!FileSteps::WriteBeside(file.target, content.bytes, true, &file.fresh)) {
+    QSet<QByteArray> folders;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        journal.AddReplaced(files[i].path);
+        ReplacedFile& file = journal.Replaced().back();
+        before.emplace_back(file.final);
+        if (!FileSteps::WriteBeside(file.final, files[i].bytes, true, &file.fresh)) {
             const int number = errno;
             discardWritten();
-            return failure(i, number);
+            return failure(i, number, files[i].path);
         }
         struct stat existing {};
-        file.hadOld = ::lstat(file.target.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
-        if (file.hadOld)
-            file.old = FileSteps::OtherKind(file.fresh, "old");
+        file.hadOld = ::lstat(file.final.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
+        file.old = FileSteps::OtherKind(file.fresh, "old");
+        folders.insert(FileSteps::FolderOf(file.fresh));
     }
     for (const QString& path : removed)
-        journal.removed << QFile::encodeName(path);
-    // A single file needs no journal: its rename is the whole step.
-    if (!pending.empty() && pending.size() + static_cast<size_t>(journal.removed.size()) > 1) {
-        if (!journal.Write(pending.front().target)) {
-            const int number = errno;
-            discardWritten();
-            return failure(0, number);
-        }
+        journal.AddRemoved(path);
+    // Every new file is whole and its name on disk before the journal says that the set goes
+    // forward from here.
+    for (const QByteArray& folder : std::as_const(folders))
+        FileSteps::SyncFolder(folder);
+    if (!journal.Write()) {
+        const int number = errno;
+        discardWritten();
+        return failure(0, number, QFile::decodeName(journal.Path()));
     }
-    for (size_t i = 0; i < pending.size(); ++i) {
-        if (SwapIn(pending[i]))
+    for (size_t i = 0; i < journal.Replaced().size(); ++i) {
+        if (FileJournal::SwapIn(journal.Replaced()[i]))
             continue;
         const int number = errno;
-        // The old files go back first; the new ones go only once every old one is back, so that
-        // the journal still lets the repair finish the set when one cannot go back.
-        bool back = true;
-        for (size_t j = i + 1; j-- > 0;)
-            back = PutBack(pending[j]) && back;
-        if (!back) {
-            FileResult mixed = failure(i, number);
-            mixed.oldKept = false;
-            mixed.mixed = journal.MixedText();
-            return mixed;
+        const qsizetype failed = static_cast<qsizetype>(i);
+        QString mixed;
+        if (!PutBack(journal, &mixed)) {
+            FileResult result = failure(failed, number, files[failed].path);
+            result.oldKept = false;
+            result.mixed = mixed;
+            return result;
         }
-        for (ReplacedFile& file : pending)
-            file.fresh = FileSteps::Exists(file.fresh) ? file.fresh : QByteArray();
-        discardWritten();
-        journal.Remove();
-        return failure(i, number);
+        return failure(failed, number, files[failed].path);
     }
-    journal.Finish(stayed);
-    journal.Remove();
+    // An old copy that stays goes at the next selection of the program.
+    journal.Finish(stayed, nullptr);
+    (void)journal.Remove();  // one that stays is taken up by the next repair: nothing is left to do
     return {};
 }
 
 FileResult FileSet::MoveAll(const QList<FileMove>& moves)
 {
-    FileJournal journal;
+    if (moves.isEmpty())
+        return {};
+    QStringList from;
     for (const FileMove& move : moves)
-        journal.moves.append({QFile::encodeName(move.from), QFile::encodeName(move.to)});
-    if (moves.size() > 1 && !journal.Write(journal.moves.front().first))
-        return TextFile::SystemFailure(errno).On(moves.front().from);
+        from << move.from;
+    FileJournal journal(from);
+    for (const FileMove& move : moves)
+        journal.AddMove(move.from, move.to);
+    const bool journalled = moves.size() > 1;
+    if (journalled && !journal.Write())
+        return TextFile::SystemFailure(errno).On(QFile::decodeName(journal.Path()));
     QSet<QByteArray> folders;
     for (qsizetype i = 0; i < moves.size(); ++i) {
-        const auto& [from, to] = journal.moves[i];
-        if (!FileSteps::MoveWithoutReplacing(from, to)) {
+        const MovedFile& move = journal.Moves()[static_cast<size_t>(i)];
+        if (!FileSteps::MoveWithoutReplacing(move.fromPath, move.toPath)) {
             FileResult failure = TextFile::SystemFailure(errno).On(moves[i].from);
-            bool back = true;
-            for (qsizetype j = i; j-- > 0;)
-                back = FileSteps::MoveWithoutReplacing(journal.moves[j].second, journal.moves[j].first) && back;
-            if (back)
-                journal.Remove();
-            else
+            // Going back is marked first, so that a kill while the files go back is repaired
+            // the same way.
+            if (journalled && (!journal.Mark(FileJournal::Direction::Back) || !journal.MovesBack())) {
                 failure.mixed = journal.MovesText();
+                return failure;
+            }
+            if (journalled)
+                (void)journal.Remove();
             return failure;
         }
-        folders.insert(FileSteps::FolderOf(from));
-        folders.insert(FileSteps::FolderOf(to));
+        folders.insert(FileSteps::FolderOf(move.fromPath));
+        folders.insert(FileSteps::FolderOf(move.toPath));
     }
     for (const QByteArray& folder : std::as_const(folders))
         FileSteps::SyncFolder(folder);
-    journal.Remove();
+    if (journalled)
+        (void)journal.Remove();
     return {};
 }

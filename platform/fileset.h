@@ -10,6 +10,11 @@
 // cut short by a kill or a power loss is finished or undone by FileRepair.
 class FileSet {
 public:
+    // One file replaced whole: its new content is written, flushed and checked beside it, then
+    // renamed onto it; a failure leaves the old file. A link is followed. The hidden files that an
+    // earlier write of it left (cut short) go first.
+    static FileResult Replace(const QString& path, const QByteArray& bytes);
+
     // Replaces every file whole, or none: each new file is written, flushed and checked beside its
     // target, then all are swapped in; when one cannot be swapped in, those already swapped get
     // their old files back. A link is followed: the file it names is replaced. An existing file
@@ -18,8 +23,10 @@ public:
     // tells whether a file stood there before and still stands there as it was. The files of `removed`
     // go once every file is in place; one that cannot go stays and is named in `stayed`, and the
     // replace has still succeeded. A set of more than one file keeps a journal beside its first
-    // file while it is swapped in. When the old files cannot all be put back after a failure, the
-    // result's `mixed` says what is where, and the journal stays for the repair.
+    // file (as given, not where a link leads) from the moment every new file is whole until it is
+    // in place. When the old files cannot all be put back after a failure, the result's `mixed`
+    // says what is where, and the journal stays for the repair. A journal that cannot be written
+    // fails the replace, naming it.
     static FileResult ReplaceAll(const QList<FileContent>& files, QString* failedPath = nullptr,
                                  const QStringList& removed = {}, QList<FileLeft>* stayed = nullptr);
 

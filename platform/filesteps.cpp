@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <climits>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,7 +18,9 @@ namespace {
 
 constexpr int kMaxLinkDepth = 40;
 constexpr int kNameAttempts = 100;
-constexpr qsizetype kNameCharsKept = 48;  // keeps the hidden names within the system's name length
+constexpr int kIdDigits = 16;
+// The system's longest name less a hidden name's dots, digits and longest kind ("journal").
+constexpr qsizetype kMaxStemBytes = NAME_MAX - 3 - kIdDigits - 7;
 constexpr mode_t kNewFileMode = 0666;     // less the umask, as for any new file
 constexpr mode_t kPermissionBits = 07777;
 
@@ -131,27 +135,14 @@ void FileSteps::SyncFolder(const QByteArray& folder)
     ::close(fd);
 }
 
-bool FileSteps::WriteBeside(const QByteArray& target, const QByteArray& bytes, bool replacing, QByteArray* written)
+bool FileSteps::WriteNew(const QByteArray& path, const QByteArray& bytes, int permissions)
 {
-    written->clear();
-    struct stat existing {};
-    const bool exists = replacing && ::stat(target.constData(), &existing) == 0;
-    if (exists && S_ISREG(existing.st_mode) && ::access(target.constData(), W_OK) != 0)
-        return false;
-    int fd = -1;
-    QByteArray fresh;
-    for (int attempt = 0; fd < 0 && attempt < kNameAttempts; ++attempt) {
-        fresh = HiddenBeside(target, "new");
-        fd = FileCall(fresh) ? ::open(fresh.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode) : -1;
-        if (fd < 0 && errno != EEXIST)
-            return false;
-    }
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+    const int fd = FileCall(path) ? ::open(path.constData(), flags, kNewFileMode) : -1;
     if (fd < 0)
         return false;
-    *written = fresh;
-    // The replacement keeps the old file's permissions where the file system allows it.
-    if (exists && S_ISREG(existing.st_mode))
-        (void)::fchmod(fd, existing.st_mode & kPermissionBits);
+    if (permissions >= 0)
+        (void)::fchmod(fd, static_cast<mode_t>(permissions));
     struct stat done {};
     bool ok = WriteAll(fd, bytes) && (::fsync(fd) == 0 || errno == EINVAL) && ::fstat(fd, &done) == 0;
     if (ok && done.st_size != bytes.size()) {
@@ -165,15 +156,68 @@ bool FileSteps::WriteBeside(const QByteArray& target, const QByteArray& bytes, b
     return ok;
 }
 
-QByteArray FileSteps::HiddenBeside(const QByteArray& target, const char* kind)
+bool FileSteps::WriteBeside(const QByteArray& target, const QByteArray& bytes, bool replacing, QByteArray* written)
 {
-    const qsizetype slash = target.lastIndexOf('/');
-    const QString name = QFile::decodeName(target.mid(slash + 1)).left(kNameCharsKept);
-    const QString hidden = QStringLiteral(".%1.%2.%3")
-                               .arg(name)
-                               .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))
-                               .arg(QLatin1String(kind));
-    return target.left(slash + 1) + QFile::encodeName(hidden);
+    written->clear();
+    struct stat existing {};
+    const bool exists = replacing && ::stat(target.constData(), &existing) == 0;
+    if (exists && S_ISREG(existing.st_mode) && ::access(target.constData(), W_OK) != 0)
+        return false;
+    const QByteArray folder = target.left(target.lastIndexOf('/') + 1);
+    const QString name = NameOf(target);
+    // The replacement keeps the old file's permissions where the file system allows it.
+    const int permissions =
+        exists && S_ISREG(existing.st_mode) ? static_cast<int>(existing.st_mode & kPermissionBits) : -1;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const QByteArray fresh = folder + QFile::encodeName(HiddenName(name, NewId(), QStringLiteral("new")));
+        if (Exists(OtherKind(fresh, "old")))
+            continue;
+        if (WriteNew(fresh, bytes, permissions)) {
+            *written = fresh;
+            return true;
+        }
+        if (errno != EEXIST) {
+            const int number = errno;
+            if (Exists(fresh))
+                *written = fresh;  // made, but not written whole
+            errno = number;
+            return false;
+        }
+    }
+    errno = EEXIST;
+    return false;
+}
+
+QString FileSteps::HiddenName(const QString& name, quint64 id, const QString& kind)
+{
+    // Put together piece by piece: a name may hold anything, "%1" included.
+    const QString digits = QStringLiteral("%1").arg(id, kIdDigits, 16, QLatin1Char('0'));
+    return QLatin1Char('.') + StemOf(name) + QLatin1Char('.') + digits + QLatin1Char('.') + kind;
+}
+
+QString FileSteps::StemOf(const QString& name)
+{
+    QString stem = name;
+    while (QFile::encodeName(stem).size() > kMaxStemBytes)
+        stem.chop(1);
+    return stem;
+}
+
+bool FileSteps::FitsWhole(const QString& name)
+{
+    return QFile::encodeName(name).size() <= kMaxStemBytes;
+}
+
+bool FileSteps::HiddenParts(const QString& hidden, QString* name, QString* id, QString* kind)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\.(.+)\\.([0-9a-f]{16})\\.(new|old|journal)$"));
+    const QRegularExpressionMatch match = pattern.match(hidden);
+    if (!match.hasMatch())
+        return false;
+    *name = match.captured(1);
+    *id = match.captured(2);
+    *kind = match.captured(3);
+    return true;
 }
 
 QByteArray FileSteps::OtherKind(const QByteArray& hidden, const char* kind)
@@ -181,10 +225,9 @@ QByteArray FileSteps::OtherKind(const QByteArray& hidden, const char* kind)
     return hidden.left(hidden.lastIndexOf('.') + 1) + kind;
 }
 
-const QRegularExpression& FileSteps::HiddenPattern()
+quint64 FileSteps::NewId()
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\.(.+)\\.[0-9a-f]{16}\\.(new|old|journal)$"));
-    return pattern;
+    return QRandomGenerator::global()->generate64();
 }
 
 QString FileSteps::NameOf(const QByteArray& path)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -36,16 +37,27 @@ public:
     // Makes the folder's entries reach the disk.
     static void SyncFolder(const QByteArray& folder);
 
-    // Writes, flushes and checks `bytes` under a new hidden name beside `target`, given back in
-    // `written`; `replacing`: the content is to replace the target, whose permissions it takes.
+    // Makes the file at `path`, which must not exist, and writes, flushes and checks `bytes` in it;
+    // `permissions` >= 0: it gets those, else those of any new file. A file made but not written
+    // whole stays.
+    static bool WriteNew(const QByteArray& path, const QByteArray& bytes, int permissions = -1);
+    // Writes, flushes and checks `bytes` under a new hidden name beside `target` (".NAME.<id>.new",
+    // with ".NAME.<id>.old" free for its old copy), given back in `written`; `replacing`: the
+    // content is to replace the target, whose permissions it takes.
     static bool WriteBeside(const QByteArray& target, const QByteArray& bytes, bool replacing, QByteArray* written);
 
-    // ".NAME.<16 hexadecimal digits>.KIND" beside the target: the hidden names of a replace.
-    static QByteArray HiddenBeside(const QByteArray& target, const char* kind);
+    // ".NAME.<16 hexadecimal digits>.KIND": the hidden names of a replace beside the file NAME, its
+    // name cut where the whole would be too long for the system (StemOf).
+    static QString HiddenName(const QString& name, quint64 id, const QString& kind);
+    // The part of a file's name that its hidden names hold: the whole name, or as much of it as
+    // fits.
+    static QString StemOf(const QString& name);
+    static bool FitsWhole(const QString& name);
+    // The parts of a hidden name (`name`: the stem of the file it stands for); false when it is none.
+    static bool HiddenParts(const QString& hidden, QString* name, QString* id, QString* kind);
     // The same hidden name with another kind.
     static QByteArray OtherKind(const QByteArray& hidden, const char* kind);
-    // The name a hidden file stands for (captured 1) and its kind (captured 2).
-    static const class QRegularExpression& HiddenPattern();
+    static quint64 NewId();
 
     static QString NameOf(const QByteArray& path);
     static QByteArray FolderOf(const QByteArray& path);
