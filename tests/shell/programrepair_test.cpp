@@ -444,11 +444,11 @@ TEST(ProgramRepair, AJournalActsOnlyOnTheFilesOfItsOwnProgramInItsOwnFolder)
             EXPECT_EQ(after.value(entry.key(), QStringLiteral("gone")).toStdString(), entry.value().toStdString())
                 << entry.key().toStdString();
         if (!c.usable) {
-            ASSERT_EQ(texts.size(), 1) << texts.join(QLatin1Char('|')).toStdString();
-            EXPECT_TRUE(texts.front().contains(QDir::toNativeSeparators(journal) + QStringLiteral(" cannot be used")))
-                << texts.front().toStdString();
-            EXPECT_TRUE(texts.front().contains(QStringLiteral("No file has been changed")))
-                << texts.front().toStdString();
+            EXPECT_EQ(texts.size(), 1) << texts.join(QLatin1Char('|')).toStdString();
+            const QString text = texts.value(0);
+            EXPECT_TRUE(text.contains(QDir::toNativeSeparators(journal) + QStringLiteral(" cannot be used")))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("No file has been changed"))) << text.toStdString();
             EXPECT_TRUE(QFileInfo::exists(journal) || QFileInfo(journal).isSymLink());
         }
     }
@@ -584,16 +584,17 @@ TEST(ProgramRepair, AMixedProgramIsMadeWholeWhereverItIsReachedFromOrKeepsItsOld
                                   return Said(ProgramRepair::Run(selected));
                               })).split(QChar(0x1e), Qt::SkipEmptyParts)
                             : ProgramRepair::Run(selected).texts;
-        ASSERT_EQ(texts.size(), 1);
+        EXPECT_EQ(texts.size(), 1);
+        const QString text = texts.value(0);
         const Folder reached(QFileInfo(selected).absolutePath());
         if (c.then == Then::Kept) {
-            EXPECT_TRUE(texts.front().contains(QStringLiteral("cannot be used"))) << texts.front().toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("cannot be used"))) << text.toStdString();
             EXPECT_EQ(FolderTree::Of(folder.Path()), before);
             for (const QString& copy : folder.Hidden().filter(QRegularExpression(QStringLiteral("\\.old$"))))
-                EXPECT_TRUE(texts.front().contains(QFileInfo(copy).fileName())) << copy.toStdString();
+                EXPECT_TRUE(text.contains(QFileInfo(copy).fileName())) << copy.toStdString();
             continue;
         }
-        EXPECT_TRUE(texts.front().contains(QStringLiteral("It has been finished"))) << texts.front().toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("It has been finished"))) << text.toStdString();
         EXPECT_EQ(reached.Found(), saveAs.after);
         EXPECT_TRUE(reached.Hidden().isEmpty()) << reached.Hidden().join(QLatin1Char(' ')).toStdString();
         if (c.then == Then::CopyWhole) {
@@ -638,10 +639,10 @@ TEST(ProgramRepair, ProgramsNamedWithPercentSignsBlanksAndDotsAreMadeWhole)
             EXPECT_TRUE(folder.Hidden().isEmpty()) << folder.Hidden().join(QLatin1Char(' ')).toStdString();
             ExpectTrue(repaired.texts, found, copy);
             if (found != copy.before && !ended) {
-                ASSERT_EQ(repaired.texts.size(), 1);
-                EXPECT_TRUE(repaired.texts.front().startsWith(QStringLiteral("The replacing of the program ") + name
+                EXPECT_EQ(repaired.texts.size(), 1);
+                EXPECT_TRUE(repaired.texts.value(0).startsWith(QStringLiteral("The replacing of the program ") + name
                                                               + QStringLiteral(" was cut short. It has been finished")))
-                    << repaired.texts.front().toStdString();
+                    << repaired.texts.value(0).toStdString();
             }
         }
     }
