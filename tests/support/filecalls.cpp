@@ -1,36 +1,19 @@
 #include "tests/support/filecalls.h"
 
 #include "platform/filesteps.h"
+#include "tests/support/childprocess.h"
 
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdio>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kKilled = 77;
-constexpr int kEnded = 0;
-constexpr int kNoResult = 3;
-
-bool WriteAll(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -45,52 +28,24 @@ bool KilledAtFileCall::Run(int call, const std::function<void()>& work)
 std::optional<QByteArray> KilledAtFileCall::Result(int call, const std::function<QByteArray()>& work,
                                                    const FailingCall& failing)
 {
-    int channel[2];
-    if (::pipe(channel) != 0) {
-        ADD_FAILURE() << "no pipe";
+    int made = 0;
+    const ChildProcess::Ended ended = ChildProcess::Fork(
+        [call, &made, &failing] {
+            FileSteps::SetFileCallHook([call, &made, &failing](const QString& path) {
+                if (++made == call)
+                    ::_exit(kKilled);
+                return failing && failing(path) ? EIO : 0;
+            });
+            return true;
+        },
+        work);
+    if (ended.exitCode == kKilled)
+        return std::nullopt;
+    if (ended.exitCode != 0) {
+        ADD_FAILURE() << "the child process did not end as expected (exit code " << ended.exitCode << ")";
         return std::nullopt;
     }
-    std::fflush(nullptr);  // nothing buffered is written twice
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ADD_FAILURE() << "no child process";
-        ::close(channel[0]);
-        ::close(channel[1]);
-        return std::nullopt;
-    }
-    if (child == 0) {
-        ::close(channel[0]);
-        int made = 0;
-        FileSteps::SetFileCallHook([call, &made, &failing](const QString& path) {
-            if (++made == call)
-                ::_exit(kKilled);
-            return failing && failing(path) ? EIO : 0;
-        });
-        const QByteArray result = work();
-        ::_exit(WriteAll(channel[1], result) ? kEnded : kNoResult);
-    }
-    ::close(channel[1]);
-    QByteArray result;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(channel[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        result.append(buffer, n);
-    }
-    ::close(channel[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || (WEXITSTATUS(status) != kEnded && WEXITSTATUS(status) != kKilled)) {
-        ADD_FAILURE() << "the child process did not end as expected (status " << status << ")";
-        return std::nullopt;
-    }
-    if (WEXITSTATUS(status) == kKilled)
-        return std::nullopt;
-    return result;
+    return ended.result;
 }
 
 FailingFileCalls::FailingFileCalls(QString fileName, bool onward)
