@@ -49,7 +49,7 @@ FileResult FileSet::Replace(const QString& path, const QByteArray& bytes)
     FileRepair::RemoveLeftoversOf(final);
     const Before before(final);
     QByteArray fresh;
-    if (FileSteps::WriteBeside(final, bytes, true, &fresh) && FileSteps::Rename(fresh, final))
+    if (FileSteps::WriteBeside(final, bytes, &fresh) && FileSteps::Rename(fresh, final))
         return {};
     FileResult failure = TextFile::SystemFailure(errno);
     if (!fresh.isEmpty())
@@ -92,7 +92,7 @@ FileResult FileSet::ReplaceAll(const QList<FileContent>& files, QString* failedP
         journal.AddReplaced(files[i].path);
         ReplacedFile& file = journal.Replaced().back();
         before.emplace_back(file.final);
-        if (!FileSteps::WriteBeside(file.final, files[i].bytes, true, &file.fresh)) {
+        if (!FileSteps::WriteBeside(file.final, files[i].bytes, &file.fresh)) {
             const int number = errno;
             discardWritten();
             return failure(i, number, files[i].path);

@@ -156,11 +156,11 @@ bool FileSteps::WriteNew(const QByteArray& path, const QByteArray& bytes, int pe
     return ok;
 }
 
-bool FileSteps::WriteBeside(const QByteArray& target, const QByteArray& bytes, bool replacing, QByteArray* written)
+bool FileSteps::WriteBeside(const QByteArray& target, const QByteArray& bytes, QByteArray* written)
 {
     written->clear();
     struct stat existing {};
-    const bool exists = replacing && ::stat(target.constData(), &existing) == 0;
+    const bool exists = ::stat(target.constData(), &existing) == 0;
     if (exists && S_ISREG(existing.st_mode) && ::access(target.constData(), W_OK) != 0)
         return false;
     const QByteArray folder = target.left(target.lastIndexOf('/') + 1);

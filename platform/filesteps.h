@@ -41,10 +41,11 @@ public:
     // `permissions` >= 0: it gets those, else those of any new file. A file made but not written
     // whole stays.
     static bool WriteNew(const QByteArray& path, const QByteArray& bytes, int permissions = -1);
-    // Writes, flushes and checks `bytes` under a new hidden name beside `target` (".NAME.<id>.new",
-    // with ".NAME.<id>.old" free for its old copy), given back in `written`; `replacing`: the
-    // content is to replace the target, whose permissions it takes.
-    static bool WriteBeside(const QByteArray& target, const QByteArray& bytes, bool replacing, QByteArray* written);
+    // Writes, flushes and checks the content that is to replace `target` under a new hidden name
+    // beside it (".NAME.<id>.new", with ".NAME.<id>.old" free for the old copy), given back in
+    // `written`. It takes the permissions of the file it replaces; a file that may not be written
+    // is not replaced.
+    static bool WriteBeside(const QByteArray& target, const QByteArray& bytes, QByteArray* written);
 
     // ".NAME.<16 hexadecimal digits>.KIND": the hidden names of a replace beside the file NAME, its
     // name cut where the whole would be too long for the system (StemOf).
