@@ -167,11 +167,6 @@ void FileJournal::AddMove(const QString& from, const QString& to)
                       QFile::encodeName(cleanFrom), QFile::encodeName(cleanTo)});
 }
 
-QString FileJournal::Name() const
-{
-    return FileSteps::NameOf(path_);
-}
-
 // --- On disk ---------------------------------------------------------------------------------
 
 bool FileJournal::Write()

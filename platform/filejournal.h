@@ -81,10 +81,7 @@ public:
     bool Remove() const;
 
     const QByteArray& Path() const { return path_; }
-    QString Name() const;
     Direction GoingTo() const { return direction_; }
-    // The set it is named after, in its scope.
-    const QString& Set() const { return set_; }
     // The set a move goes to; empty for a replace.
     const QString& MovedTo() const { return movedTo_; }
 
