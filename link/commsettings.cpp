@@ -3,6 +3,9 @@
 #include "link/rscomm.h"
 #include "platform/errorbox.h"
 #include "platform/fieldreader.h"
+#include "platform/filerepair.h"
+#include "platform/filescope.h"
+#include "platform/fileset.h"
 #include "platform/installfolder.h"
 #include "platform/messageboxes.h"
 #include "platform/numerictext.h"
@@ -57,6 +60,8 @@ CommSettings::Values CommSettings::CurrentSettings()
 {
     Values values;
     const QString path = link_.CommSettingsFile();
+    for (const QString& text : RepairInterrupted(path, folder_))
+        boxes_.Show(kReadTitle, text, BoxIcon::Information, BoxButtons::Ok);
     if (!QFileInfo::exists(path))
         return values;
     const FileResult read = ReadSettingsFile(path, &values);
@@ -82,17 +87,47 @@ bool CommSettings::WriteFiles(const Values& values)
     QDir().mkpath(QFileInfo(settingsFile).absolutePath());
     // All files or none, so that the tools never name another port than the link.
     QList<FileContent> files{{settingsFile, TextFile::LinesBytes({SettingsLine(values)})}};
-    for (const QString& name : ToolFolders()) {
-        const QString toolFolder = folder_.Path(name);
-        if (QFileInfo(toolFolder).isDir())
-            files.push_back({InstallFolder::Resolve(toolFolder, ToolSettingsFileName()),
-                             TextFile::LinesBytes({ToolSettingsLine(values.port)})});
+    for (const QString& toolFile : SetFiles(settingsFile, folder_).mid(1)) {
+        if (QFileInfo(QFileInfo(toolFile).absolutePath()).isDir())
+            files.push_back({toolFile, TextFile::LinesBytes({ToolSettingsLine(values.port)})});
     }
-    const FileResult result = TextFile::ReplaceAll(files);
+    const FileResult result = FileSet::ReplaceAll(files);
     if (!result.ok)
         ErrorBox::Show(boxes_, kSaveTitle, result.errorNumber, TextFile::Described(result), BoxIcon::Information,
                        BoxButtons::Ok);
     return result.ok;
+}
+
+QStringList CommSettings::SetFiles(const QString& settingsFile, const InstallFolder& folder)
+{
+    QStringList files{settingsFile};
+    for (const QString& name : ToolFolders())
+        files << InstallFolder::Resolve(folder.Path(name), ToolSettingsFileName());
+    return files;
+}
+
+QStringList CommSettings::RepairInterrupted(const QString& settingsFile, const InstallFolder& folder)
+{
+    const FileScope scope = FileScope::Files(SetFiles(settingsFile, folder));
+    const QString step = QStringLiteral("The saving of the comm port settings was cut short. ");
+    QStringList texts;
+    const QString set = scope.SetOf(QFileInfo(settingsFile).fileName());
+    for (const SetRepair& repair : FileRepair::RepairInterrupted(scope, set)) {
+        // Finished or undone, the link and the tools name one port again: nothing to tell.
+        if (repair.outcome == SetRepair::Outcome::Failed)
+            texts << step
+                         + QStringLiteral("It could be neither finished nor undone: %1 (Error Number = %2). %3\r\n\r\n"
+                                          "It is tried again the next time the settings are read.")
+                               .arg(repair.failure.description, QString::number(repair.failure.errorNumber),
+                                    repair.failure.mixed);
+        else if (repair.outcome == SetRepair::Outcome::Unusable)
+            texts << step
+                         + QStringLiteral("Its journal %1 cannot be used: %2. No file has been changed; the hidden "
+                                          "files stay: %3.")
+                               .arg(QDir::toNativeSeparators(repair.journal), FileRepair::Why(repair),
+                                    repair.hidden.join(QStringLiteral(", ")));
+    }
+    return texts;
 }
 
 bool CommSettings::Save(const Values& values, bool wasOnline)

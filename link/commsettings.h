@@ -55,6 +55,13 @@ public:
     static QString SettingsLine(const Values& values);
     static QString ToolSettingsLine(int port);
 
+    // The settings file and the tool settings file of every tool folder, existing or not: the set
+    // a save replaces, all or none.
+    static QStringList SetFiles(const QString& settingsFile, const InstallFolder& folder);
+    // Finishes, or undoes, a save of these files that was cut short (a kill, a power loss), before
+    // they are read; what could not be done, one text a box.
+    static QStringList RepairInterrupted(const QString& settingsFile, const InstallFolder& folder);
+
 private:
     bool WriteFiles(const Values& values);
 

@@ -3,6 +3,7 @@
 #include "link/boardtable.h"
 #include "link/utilities.h"
 #include "platform/fieldreader.h"
+#include "platform/fileset.h"
 #include "platform/installfolder.h"
 #include "platform/numerictext.h"
 
@@ -167,5 +168,5 @@ QByteArray ProgramFiles::ConfigurationLine(const QString& index, const ProgramCo
 
 FileResult ProgramFiles::ReplaceAll(const QList<Content>& files)
 {
-    return TextFile::ReplaceAll(files);
+    return FileSet::ReplaceAll(files);
 }

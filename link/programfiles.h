@@ -65,7 +65,7 @@ public:
     // Index, 34 zeros, a, "00", b, c, "000%".
     static QByteArray ConfigurationLine(const QString& index, const ProgramConfig& config);
 
-    // Replaces every file whole, or none (TextFile::ReplaceAll): no earlier file of the set is
+    // Replaces every file whole, or none (FileSet::ReplaceAll): no earlier file of the set is
     // changed when a later one fails.
     using Content = FileContent;
     static FileResult ReplaceAll(const QList<Content>& files);

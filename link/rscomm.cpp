@@ -39,6 +39,8 @@ void RSComm::InitializeRSComm(SerialPort& CommObj)
 {
     CommSettings::Values values;
     const auto line = [&values] { return QStringLiteral("%1,%2").arg(values.port).arg(values.speed); };
+    for (const QString& text : CommSettings::RepairInterrupted(GetCommSettingsFile(), folder_))
+        boxes_.Show(QStringLiteral("RSComm InitializeRSComm"), text, BoxIcon::Information, BoxButtons::Ok);
     for (;;) {
         const QString path = GetCommSettingsFile();
         FileResult result;

@@ -89,6 +89,11 @@ QString ShortNames::Base(const QString& baseName)
     return candidate;
 }
 
+QString ShortNames::Extension(const QString& extension)
+{
+    return ValidUpper(extension).left(kExtensionLength);
+}
+
 QString ShortNames::FileName(const QString& fileName)
 {
     if (IsShortName(fileName))
@@ -96,7 +101,7 @@ QString ShortNames::FileName(const QString& fileName)
     QString base;
     QString extension;
     Split(fileName, base, extension);
-    const QString shortExtension = ValidUpper(extension).left(kExtensionLength);
+    const QString shortExtension = Extension(extension);
     const QString shortBase = Base(base);
     return shortExtension.isEmpty() ? shortBase : shortBase + QLatin1Char('.') + shortExtension;
 }

@@ -16,6 +16,8 @@ public:
     // The short base name (without extension) for the long base name `baseName`.
     QString Base(const QString& baseName);
 
+    // The extension a short name gets for `extension`: its valid characters in upper case, cut to three.
+    static QString Extension(const QString& extension);
     // At most eight valid characters before one dot and at most three after it.
     static bool IsShortName(const QString& fileName);
 

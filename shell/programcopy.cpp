@@ -1,6 +1,7 @@
 #include "shell/programcopy.h"
 
 #include "platform/drives.h"
+#include "platform/fileset.h"
 #include "platform/installfolder.h"
 #include "platform/messageboxes.h"
 #include "platform/shortnames.h"
@@ -80,7 +81,7 @@ ProgramCopy::End ProgramCopy::Run(const ProgramFileSet& source, const QString& d
     // The whole set is written at once: the destination holds its old files or the new ones,
     // never some of each. Its files of other extensions stay.
     QString failedOn;
-    const FileResult written = TextFile::ReplaceAll(contents, &failedOn);
+    const FileResult written = FileSet::ReplaceAll(contents, &failedOn);
     if (!written.ok) {
         failure_ = written.On(failedOn);
         return End::Failed;

@@ -14,7 +14,7 @@ class MessageBoxes;
 // base name (upper case; 8.3 short names with one alias for the set when the name is long). Before
 // each file the user interface runs and may stop the copy, and the destination volume is checked
 // for a disk and for room, with the boxes that let the user change a removable disk. The copies
-// are written only once every file has passed, all together (TextFile::ReplaceAll): a copy that
+// are written only once every file has passed, all together (FileSet::ReplaceAll): a copy that
 // stops or fails leaves the destination as it was.
 class ProgramCopy {
 public:

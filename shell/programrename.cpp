@@ -1,5 +1,6 @@
 #include "shell/programrename.h"
 
+#include "platform/fileset.h"
 #include "platform/installfolder.h"
 #include "platform/shortnames.h"
 
@@ -96,7 +97,7 @@ FileResult ProgramRename::Run()
     QList<FileMove> renames;
     for (const ProgramFileSet::Move& move : moves)
         renames.push_back({folder.filePath(move.fileName), move.target});
-    const FileResult moved = TextFile::MoveAll(renames);
+    const FileResult moved = FileSet::MoveAll(renames);
     if (!moved.ok)
         return moved;
     if (!moves.isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/filerepair.h"
+#include "platform/filescope.h"
 #include "platform/textfile.h"
 #include "shell/programfileset.h"
 
@@ -31,4 +33,10 @@ public:
 
     // The text of one repair.
     static QString Text(const SetRepair& repair);
+
+    // The files a program's journals may name: the files of the folder, in sets by base name
+    // (without regard to case), moved only to their own extension (or its short form).
+    static FileScope Scope(const QString& folder);
+    // The set of the program that the file `fileName` belongs to; empty when it is no program's.
+    static QString SetOf(const QString& fileName);
 };

@@ -2,9 +2,11 @@
 #include "link/commsettings.h"
 #include "link/frmsetupcomm.h"
 #include "platform/numericsetupfield.h"
+#include "tests/support/filecalls.h"
 #include "tests/support/linkfixture.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -312,6 +314,112 @@ TEST_F(SetupCommTest, EachOpeningReadsTheSettingsAndTheLinkStateAgain)
     EXPECT_EQ(PortBox()->text(), QStringLiteral("12"));
     EXPECT_TRUE(window.optPortSpeed(1)->isChecked());
     EXPECT_TRUE(window.WasOnline());
+}
+
+// The port settings file and the tool folders' files as a save leaves them, for one install.
+struct SettingsFiles {
+    explicit SettingsFiles(const TempInstall& install) : install_(install) {}
+
+    void WriteOld() const
+    {
+        install_.Write(QStringLiteral("Support/RSPort.cfg"), "6,9600\r\n");
+        install_.Write(QStringLiteral("KAPA/TAVLIN.SFG"), "5\r\n");
+        install_.Write(QStringLiteral("ZEFI/TAVLIN.SFG"), "5\r\n");
+    }
+    QByteArray Contents() const
+    {
+        return install_.Read(QStringLiteral("Support/RSPort.cfg")) + '|'
+               + install_.Read(QStringLiteral("KAPA/TAVLIN.SFG")) + '|' + install_.Read(QStringLiteral("ZEFI/TAVLIN.SFG"));
+    }
+    QStringList Hidden() const
+    {
+        QStringList hidden;
+        for (const char* folder : {"", "Support", "KAPA", "ZEFI"})
+            hidden += install_.Names(QString::fromLatin1(folder)).filter(QRegularExpression(QStringLiteral("^\\.")));
+        return hidden;
+    }
+
+    static inline const QByteArray kOld = "6,9600\r\n|5\r\n|5\r\n";
+    static inline const QByteArray kNew = "3, 19200 \r\n|2\r\n|2\r\n";
+
+private:
+    const TempInstall& install_;
+};
+
+// A save of the settings cut short at any file call, the repair that the next read of the settings
+// starts cut short at any of its own, and the link's read after it: the link and the tools name one port,
+// the old or the new, and no hidden file stays in any of the folders.
+TEST(CommSettingsRepair, ASaveCutShortIsFinishedOrUndoneWhenTheSettingsAreReadNext)
+{
+    bool saveEnded = false;
+    for (int step = 1; !saveEnded; ++step) {
+        for (int call = 1;; ++call) {
+            SCOPED_TRACE(testing::Message() << "killed at file call " << step << ", its repair at file call " << call);
+            TempInstall install;
+            const SettingsFiles files(install);
+            files.WriteOld();
+            FakeClock clock;
+            ScriptedBoxes boxes;
+            ScriptedPort port{clock};
+            MemoryBoard board;
+            port.SetResponder([&board](int byte) { return board.OnByte(byte); });
+            RSComm link{clock, boxes, install.Folder()};
+            CommSettings settings(link, port, boxes, install.Folder());
+            if (!KilledAtFileCall::Run(step, [&settings] { (void)settings.Save({3, 19200}, false); })) {
+                saveEnded = true;
+                EXPECT_EQ(files.Contents(), SettingsFiles::kNew);
+                break;
+            }
+            const QString settingsFile = link.CommSettingsFile();
+            const std::optional<QByteArray> said = KilledAtFileCall::Result(call, [&] {
+                return CommSettings::RepairInterrupted(settingsFile, install.Folder()).join(QLatin1Char('|')).toUtf8();
+            });
+            // The link reads the settings as it opens the port.
+            link.OpenRSComm(port);
+            const QByteArray contents = files.Contents();
+            EXPECT_TRUE(contents == SettingsFiles::kOld || contents == SettingsFiles::kNew) << contents.toStdString();
+            EXPECT_EQ(port.PortNumber(), contents == SettingsFiles::kNew ? 3 : 6);
+            EXPECT_TRUE(files.Hidden().isEmpty()) << files.Hidden().join(QLatin1Char(' ')).toStdString();
+            EXPECT_TRUE(boxes.Boxes().empty());
+            if (said) {
+                EXPECT_TRUE(said->isEmpty()) << said->toStdString();
+                break;
+            }
+        }
+    }
+}
+
+// The tool file in ZEFI fails to go in and nothing can be put back: the box names each file by its
+// folder, and the next read of the settings finishes the save.
+TEST_F(LinkTest, WhenASaveCannotPutTheSettingsBackTheBoxNamesEachFilesFolder)
+{
+    const SettingsFiles files(install);
+    files.WriteOld();
+    CommSettings settings(link, port, boxes, install.Folder());
+    boxes.Answer(BoxAnswer::Ok);
+    {
+        const FailingFileCalls failing([failing = false](const QString& path) mutable {
+            failing = failing || path.endsWith(QStringLiteral("ZEFI/TAVLIN.SFG"));
+            return failing;
+        });
+        EXPECT_FALSE(settings.Save({3, 19200}, false));
+    }
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Last().title, QStringLiteral("SetupComm"));
+    const QString native = QDir::toNativeSeparators(install.Root());
+    EXPECT_TRUE(boxes.Last().text.startsWith(
+        QStringLiteral("Error Number = %1\r\n\r\nInput/output error\r\n\r\nNot every file could be put back. New: "
+                       "%2/Support/RSPort.cfg, %2/KAPA/TAVLIN.SFG. Old: %2/ZEFI/TAVLIN.SFG. The old copies wait "
+                       "beside them: %2/Support/.RSPort.cfg.")
+            .arg(EIO)
+            .arg(native)))
+        << boxes.Last().text.toStdString();
+    EXPECT_EQ(files.Contents(), "3, 19200 \r\n|2\r\n|5\r\n");
+
+    const CommSettings::Values read = settings.CurrentSettings();
+    EXPECT_EQ(read.port, 3);
+    EXPECT_EQ(files.Contents(), SettingsFiles::kNew);
+    EXPECT_TRUE(files.Hidden().isEmpty()) << files.Hidden().join(QLatin1Char(' ')).toStdString();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/plaintext.h"
 #include "platform/qtmessageboxes.h"
 #include "platform/textfile.h"
+#include "tests/support/filecalls.h"
 #include "tests/support/smalldisk.h"
 #include "tests/support/tempinstall.h"
 
@@ -344,6 +345,46 @@ TEST(TextFile, AReplacedFileKeepsItsPermissionsAndTheLinkToIt)
     EXPECT_EQ(install.Read(QStringLiteral("shared/RSPort.cfg")), QByteArray("5,19200\r\n"));
     EXPECT_EQ(QFile::permissions(real) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), mode);
     EXPECT_EQ(install.Names(QStringLiteral("shared")), QStringList{"RSPort.cfg"});
+}
+
+// A single file written (a status table, a trend file, the port settings) and the process killed
+// at each of the write's file calls: the next write of that file leaves no hidden file beside it,
+// nor beside the file a link leads to; while a journal is in the folder, they stay for its repair.
+TEST(TextFile, TheHiddenFilesOfAWriteCutShortGoWithTheNextWriteOfThatFile)
+{
+    for (const bool linked : {false, true}) {
+        bool ended = false;
+        for (int call = 1; !ended; ++call) {
+            SCOPED_TRACE(testing::Message() << (linked ? "through a link, " : "") << "killed at file call " << call);
+            TempInstall install;
+            install.Write(QStringLiteral("shared/t.tbl"), "old");
+            install.Write(QStringLiteral("t/other.tbl"), "other");
+            const QString path = install.PathOf(QStringLiteral("t/t.tbl"));
+            if (linked)
+                ASSERT_TRUE(QFile::link(QStringLiteral("../shared/t.tbl"), path));
+            else
+                install.Write(QStringLiteral("t/t.tbl"), "old");
+            ended = !KilledAtFileCall::Run(call, [&path] { (void)TextFile::WriteBytes(path, "new"); });
+            ASSERT_TRUE(TextFile::WriteBytes(install.PathOf(QStringLiteral("t/other.tbl")), "other").ok);
+            const QStringList left = install.Names(QStringLiteral("t")) + install.Names(QStringLiteral("shared"));
+            ASSERT_TRUE(TextFile::WriteBytes(path, "newer").ok);
+            EXPECT_EQ(install.Read(QStringLiteral("t/t.tbl")), QByteArray("newer"));
+            EXPECT_EQ(install.Names(QStringLiteral("t")), (QStringList{"other.tbl", "t.tbl"}));
+            EXPECT_EQ(install.Names(QStringLiteral("shared")), QStringList{"t.tbl"});
+            if (call == 2) {
+                EXPECT_EQ(left.filter(QStringLiteral(".t.tbl.")).size(), 1)
+                    << left.join(QLatin1Char(' ')).toStdString();
+            }
+        }
+    }
+    TempInstall install;
+    install.Write(QStringLiteral("t/t.tbl"), "old");
+    const QString path = install.PathOf(QStringLiteral("t/t.tbl"));
+    ASSERT_TRUE(KilledAtFileCall::Run(2, [&path] { (void)TextFile::WriteBytes(path, "new"); }));
+    install.Write(QStringLiteral("t/.t.KPF.0123456789abcdef.journal"), "");
+    ASSERT_TRUE(TextFile::WriteBytes(path, "newer").ok);
+    EXPECT_EQ(install.Names(QStringLiteral("t")).size(), 3)
+        << install.Names(QStringLiteral("t")).join(QLatin1Char(' ')).toStdString();
 }
 
 TEST(TextFile, ReadHeadReadsOnlyTheBeginning)

@@ -29,7 +29,7 @@ bool WriteAll(int fd, const QByteArray& bytes)
 
 }  // namespace
 
-QByteArray ChildProcess::Run(const std::function<bool()>& prepare, const std::function<QByteArray()>& work)
+ChildProcess::Ended ChildProcess::Fork(const std::function<bool()>& prepare, const std::function<QByteArray()>& work)
 {
     int channel[2];
     if (::pipe(channel) != 0) {
@@ -52,7 +52,7 @@ QByteArray ChildProcess::Run(const std::function<bool()>& prepare, const std::fu
         ::_exit(sent ? 0 : kChildFailed);
     }
     ::close(channel[1]);
-    QByteArray result;
+    Ended ended;
     char buffer[4096];
     for (;;) {
         const ssize_t n = ::read(channel[0], buffer, sizeof buffer);
@@ -60,17 +60,24 @@ QByteArray ChildProcess::Run(const std::function<bool()>& prepare, const std::fu
             continue;
         if (n <= 0)
             break;
-        result.append(buffer, n);
+        ended.result.append(buffer, n);
     }
     ::close(channel[0]);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        ADD_FAILURE() << "the child process did not end normally (status " << status << ")";
+    ended.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ended;
+}
+
+QByteArray ChildProcess::Run(const std::function<bool()>& prepare, const std::function<QByteArray()>& work)
+{
+    const Ended ended = Fork(prepare, work);
+    if (ended.exitCode != 0) {
+        ADD_FAILURE() << "the child process did not end normally (exit code " << ended.exitCode << ")";
         return {};
     }
-    return result;
+    return ended.result;
 }
 
 QByteArray ChildProcess::RunWithPermissions(const std::function<QByteArray()>& work)

@@ -12,6 +12,14 @@ public:
     // normally is a test failure too, and gives an empty result.
     static QByteArray Run(const std::function<bool()>& prepare, const std::function<QByteArray()>& work);
 
+    // The same without judging how the child ended: its exit code (-1 when it did not exit) and
+    // what the work returned; a child that `prepare` or `work` ends itself gives nothing.
+    struct Ended {
+        int exitCode = -1;
+        QByteArray result;
+    };
+    static Ended Fork(const std::function<bool()>& prepare, const std::function<QByteArray()>& work);
+
     // The work as a user without root's right to read and write any file, so that permission
     // bits hold: "nobody" when the tests run as root, else the user as it is.
     static QByteArray RunWithPermissions(const std::function<QByteArray()>& work);

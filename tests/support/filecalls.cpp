@@ -1,15 +1,14 @@
 #include "tests/support/filecalls.h"
 
-#include "platform/textfile.h"
+#include "platform/filesteps.h"
+#include "tests/support/childprocess.h"
 
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdio>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -20,56 +19,69 @@ constexpr int kKilled = 77;
 
 bool KilledAtFileCall::Run(int call, const std::function<void()>& work)
 {
+    return !Result(call, [&work] {
+                work();
+                return QByteArray();
+            }).has_value();
+}
+
+std::optional<QByteArray> KilledAtFileCall::Result(int call, const std::function<QByteArray()>& work,
+                                                   const FailingCall& failing)
+{
     int made = 0;
-    return RunKilledWhen([call, &made](const QString&) { return ++made == call; }, work);
+    return ResultUntil([call, made](const QString&) mutable { return ++made == call; }, work, failing);
 }
 
 bool KilledAtFileCall::RunUntil(const QString& fileName, const std::function<void()>& work)
 {
-    return RunKilledWhen([fileName](const QString& path) { return QFileInfo(path).fileName() == fileName; }, work);
+    const auto named = [fileName](const QString& path) { return QFileInfo(path).fileName() == fileName; };
+    return !ResultUntil(
+                named,
+                [&work] {
+                    work();
+                    return QByteArray();
+                },
+                nullptr)
+                .has_value();
 }
 
-bool KilledAtFileCall::RunKilledWhen(const std::function<bool(const QString& path)>& kill,
-                                     const std::function<void()>& work)
+std::optional<QByteArray> KilledAtFileCall::ResultUntil(const FailingCall& killed,
+                                                        const std::function<QByteArray()>& work,
+                                                        const FailingCall& failing)
 {
-    std::fflush(nullptr);  // nothing buffered is written twice
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ADD_FAILURE() << "no child process";
-        return false;
+    const ChildProcess::Ended ended = ChildProcess::Fork(
+        [&killed, &failing] {
+            FileSteps::SetFileCallHook([killed, &failing](const QString& path) {
+                if (killed(path))
+                    ::_exit(kKilled);
+                return failing && failing(path) ? EIO : 0;
+            });
+            return true;
+        },
+        work);
+    if (ended.exitCode == kKilled)
+        return std::nullopt;
+    if (ended.exitCode != 0) {
+        ADD_FAILURE() << "the child process did not end as expected (exit code " << ended.exitCode << ")";
+        return std::nullopt;
     }
-    if (child == 0) {
-        TextFile::SetFileCallHook([&kill](const QString& path) {
-            if (kill(path))
-                ::_exit(kKilled);
-            return 0;
-        });
-        work();
-        ::_exit(0);
-    }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != kKilled)) {
-        ADD_FAILURE() << "the child process did not end as expected (status " << status << ")";
-        return false;
-    }
-    return WEXITSTATUS(status) == kKilled;
+    return ended.result;
 }
 
 FailingFileCalls::FailingFileCalls(QString fileName, bool onward)
+    : FailingFileCalls([fileName = std::move(fileName), onward, failing = false](const QString& path) mutable {
+          failing = QFileInfo(path).fileName() == fileName || (onward && failing);
+          return failing;
+      })
 {
-    TextFile::SetFileCallHook([fileName = std::move(fileName), onward, failing = false](const QString& path) mutable {
-        const bool named = QFileInfo(path).fileName() == fileName;
-        if (named || (onward && failing)) {
-            failing = true;
-            return EIO;
-        }
-        return 0;
-    });
+}
+
+FailingFileCalls::FailingFileCalls(FailingCall failing)
+{
+    FileSteps::SetFileCallHook([failing = std::move(failing)](const QString& path) { return failing(path) ? EIO : 0; });
 }
 
 FailingFileCalls::~FailingFileCalls()
 {
-    TextFile::SetFileCallHook(nullptr);
+    FileSteps::SetFileCallHook(nullptr);
 }
