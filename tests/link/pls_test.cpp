@@ -17,7 +17,6 @@ using boardsim::PlsWindow;
 
 const QString kCommErrorTitle = QStringLiteral("WARNING - Communication Error!");
 const QString kReadyText = QStringLiteral("Cannot Determine PLS READY Mode Within Target Board.");
-constexpr int kNoReply = PlsTest::kNoReply;
 
 Bytes Cat(std::initializer_list<Bytes> parts)
 {
